@@ -1,0 +1,313 @@
+#include "display/headless.h"
+
+#include <algorithm>
+#include <poll.h>
+
+namespace dw::display {
+
+HeadlessDisplay::HeadlessDisplay(int width, int height)
+    : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1),
+      m_work_area{0, 0, m_width, m_height},
+      m_desktop(static_cast<size_t>(m_width) * m_height, 0x00008080) {}
+
+HeadlessDisplay::Surface* HeadlessDisplay::find(SurfaceId id) {
+    auto it = m_surfaces.find(id);
+    return it == m_surfaces.end() ? nullptr : &it->second;
+}
+
+const HeadlessDisplay::Surface* HeadlessDisplay::find(SurfaceId id) const {
+    auto it = m_surfaces.find(id);
+    return it == m_surfaces.end() ? nullptr : &it->second;
+}
+
+void HeadlessDisplay::push(Event e) {
+    e.time_ms = m_now;
+    e.modifiers = m_modifiers;
+    m_events.push_back(e);
+}
+
+SurfaceId HeadlessDisplay::create_surface(const SurfaceParams& params) {
+    SurfaceId id = m_next_id++;
+    Surface s;
+    s.params = params;
+    s.pixels.assign(static_cast<size_t>(std::max(0, params.rect.width())) *
+                        std::max(0, params.rect.height()),
+                    0);
+    m_surfaces.emplace(id, std::move(s));
+    m_order.insert(m_order.begin(), id);
+    place_in_band(id, kNoSurface);
+    return id;
+}
+
+void HeadlessDisplay::destroy_surface(SurfaceId id) {
+    if (!m_surfaces.erase(id))
+        return;
+    std::erase(m_order, id);
+    if (m_grab == id)
+        m_grab = kNoSurface;
+    if (m_active == id)
+        m_active = kNoSurface;
+}
+
+void HeadlessDisplay::show_surface(SurfaceId id, bool visible) {
+    if (Surface* s = find(id))
+        s->visible = visible;
+}
+
+void HeadlessDisplay::move_surface(SurfaceId id, Rect rect) {
+    Surface* s = find(id);
+    if (!s)
+        return;
+    if (rect.width() != s->params.rect.width() || rect.height() != s->params.rect.height())
+        s->pixels.assign(static_cast<size_t>(std::max(0, rect.width())) *
+                             std::max(0, rect.height()),
+                         0);
+    s->params.rect = rect;
+}
+
+// Keeps the topmost band in front of the normal band; `above` names the
+// surface that should end up directly above id (kNoSurface: top of its band).
+void HeadlessDisplay::place_in_band(SurfaceId id, SurfaceId above) {
+    std::erase(m_order, id);
+    const bool top = find(id)->params.topmost;
+    auto band_begin = m_order.begin();
+    if (!top)
+        band_begin = std::find_if(m_order.begin(), m_order.end(),
+                                  [&](SurfaceId o) { return !find(o)->params.topmost; });
+    auto band_end = std::find_if(band_begin, m_order.end(), [&](SurfaceId o) {
+        return find(o)->params.topmost != top;
+    });
+    auto pos = band_begin;
+    if (above != kNoSurface) {
+        auto it = std::find(band_begin, band_end, above);
+        if (it != band_end)
+            pos = it + 1;
+    }
+    m_order.insert(pos, id);
+}
+
+void HeadlessDisplay::restack_surface(SurfaceId id, bool topmost, SurfaceId above) {
+    Surface* s = find(id);
+    if (!s)
+        return;
+    s->params.topmost = topmost;
+    place_in_band(id, above);
+}
+
+void HeadlessDisplay::set_title(SurfaceId id, const std::string& title) {
+    if (Surface* s = find(id))
+        s->params.title = title;
+}
+
+void HeadlessDisplay::activate_surface(SurfaceId id) {
+    if (!find(id) || m_active == id)
+        return;
+    if (m_active != kNoSurface)
+        push({.type = EventType::Deactivated, .surface = m_active});
+    m_active = id;
+    push({.type = EventType::Activated, .surface = id});
+}
+
+void HeadlessDisplay::iconify_surface(SurfaceId id) {
+    Surface* s = find(id);
+    if (!s || s->iconified)
+        return;
+    s->iconified = true;
+    push({.type = EventType::Iconified, .surface = id});
+}
+
+void HeadlessDisplay::restore_surface(SurfaceId id) {
+    Surface* s = find(id);
+    if (!s || !s->iconified)
+        return;
+    s->iconified = false;
+    push({.type = EventType::Restored, .surface = id});
+}
+
+void HeadlessDisplay::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
+    Surface* s = find(id);
+    if (!s || !buffer.pixels)
+        return;
+    const int w = s->params.rect.width(), h = s->params.rect.height();
+    dirty.left = std::max({dirty.left, 0});
+    dirty.top = std::max({dirty.top, 0});
+    dirty.right = std::min({dirty.right, w, buffer.width});
+    dirty.bottom = std::min({dirty.bottom, h, buffer.height});
+    for (int y = dirty.top; y < dirty.bottom; ++y)
+        std::copy_n(buffer.pixels + static_cast<size_t>(y) * buffer.stride + dirty.left,
+                    std::max(0, dirty.width()),
+                    s->pixels.begin() + static_cast<size_t>(y) * w + dirty.left);
+}
+
+SurfaceId HeadlessDisplay::surface_at(Point p) const {
+    for (SurfaceId id : m_order) {
+        const Surface& s = *find(id);
+        const Rect& r = s.params.rect;
+        if (shown(s) && p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)
+            return id;
+    }
+    return kNoSurface;
+}
+
+uint32_t HeadlessDisplay::read_pixel(Point p) {
+    if (p.x < 0 || p.y < 0 || p.x >= m_width || p.y >= m_height)
+        return 0;
+    if (SurfaceId id = surface_at(p)) {
+        const Surface& s = *find(id);
+        const Rect& r = s.params.rect;
+        return s.pixels[static_cast<size_t>(p.y - r.top) * r.width() + (p.x - r.left)];
+    }
+    return m_desktop[static_cast<size_t>(p.y) * m_width + p.x];
+}
+
+bool HeadlessDisplay::read_rect(Rect rect, uint32_t* out, int stride) {
+    if (!out || rect.empty() || stride < rect.width())
+        return false;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            out[static_cast<size_t>(y - rect.top) * stride + (x - rect.left)] =
+                read_pixel({x, y});
+    return true;
+}
+
+std::vector<uint32_t> HeadlessDisplay::screen_pixels() {
+    std::vector<uint32_t> out(m_desktop.size());
+    read_rect(screen_rect(), out.data(), m_width);
+    return out;
+}
+
+void HeadlessDisplay::warp_pointer(Point p) {
+    p.x = std::clamp(p.x, 0, m_width - 1);
+    p.y = std::clamp(p.y, 0, m_height - 1);
+    if (p == m_pointer)
+        return;
+    m_pointer = p;
+    push({.type = EventType::PointerMove, .x = p.x, .y = p.y});
+}
+
+bool HeadlessDisplay::grab_pointer(SurfaceId id) {
+    if (!find(id))
+        return false;
+    m_grab = id;
+    return true;
+}
+
+static SurfaceId event_target(SurfaceId grab, SurfaceId under) { return grab ? grab : under; }
+
+void HeadlessDisplay::inject_pointer_move(Point p) {
+    m_pointer = {std::clamp(p.x, 0, m_width - 1), std::clamp(p.y, 0, m_height - 1)};
+    push({.type = EventType::PointerMove,
+          .surface = event_target(m_grab, surface_at(m_pointer)),
+          .x = m_pointer.x,
+          .y = m_pointer.y});
+}
+
+void HeadlessDisplay::inject_button(int button, bool down) {
+    SurfaceId target = event_target(m_grab, surface_at(m_pointer));
+    // The desktop activates a normal window that is clicked, before the click.
+    if (down && !m_grab && target) {
+        const Surface& s = *find(target);
+        if (s.params.kind == SurfaceKind::Normal)
+            activate_surface(target);
+    }
+    push({.type = down ? EventType::ButtonDown : EventType::ButtonUp,
+          .surface = target,
+          .x = m_pointer.x,
+          .y = m_pointer.y,
+          .button = button});
+}
+
+void HeadlessDisplay::inject_wheel(int delta) {
+    push({.type = EventType::Wheel,
+          .surface = event_target(m_grab, surface_at(m_pointer)),
+          .x = m_pointer.x,
+          .y = m_pointer.y,
+          .delta = delta});
+}
+
+void HeadlessDisplay::inject_key(unsigned vk, unsigned ch, bool down, bool repeat) {
+    if (down) {
+        for (const auto& [id, key] : m_hotkeys)
+            if (key.vk == vk && key.modifiers == (m_modifiers & 0xF)) {
+                push({.type = EventType::Hotkey, .hotkey_id = id});
+                return;
+            }
+    }
+    if (m_foreign_focus)
+        return;
+    push({.type = down ? EventType::KeyDown : EventType::KeyUp,
+          .surface = m_active,
+          .vk = vk,
+          .ch = down ? ch : 0,
+          .repeat = repeat});
+}
+
+void HeadlessDisplay::inject_close_request(SurfaceId id) {
+    push({.type = EventType::CloseRequest, .surface = id});
+}
+
+void HeadlessDisplay::set_foreign_clipboard(std::optional<std::string> text) {
+    m_clipboard = std::move(text);
+    push({.type = EventType::ClipboardLost});
+}
+
+bool HeadlessDisplay::register_hotkey(int id, unsigned modifiers, unsigned vk) {
+    for (const auto& [other, key] : m_hotkeys)
+        if (other != id && key.vk == vk && key.modifiers == modifiers)
+            return false;
+    m_hotkeys[id] = {modifiers, vk};
+    return true;
+}
+
+void HeadlessDisplay::unregister_hotkey(int id) { m_hotkeys.erase(id); }
+
+bool HeadlessDisplay::next_event(Event& out) {
+    if (m_events.empty())
+        return false;
+    out = m_events.front();
+    m_events.pop_front();
+    return true;
+}
+
+// Virtual time never passes by waiting; only descriptors of other processes
+// (the desktop session's sockets) can make a headless program wait for real.
+void HeadlessDisplay::wait(int timeout_ms, std::span<const int> extra_fds) {
+    if (extra_fds.empty() || !m_events.empty())
+        return;
+    std::vector<pollfd> fds;
+    for (int fd : extra_fds)
+        fds.push_back({fd, POLLIN, 0});
+    ::poll(fds.data(), fds.size(), timeout_ms);
+}
+
+void HeadlessDisplay::fill_desktop(Rect r, uint32_t rgb) {
+    for (int y = std::max(0, r.top); y < std::min(m_height, r.bottom); ++y)
+        for (int x = std::max(0, r.left); x < std::min(m_width, r.right); ++x)
+            m_desktop[static_cast<size_t>(y) * m_width + x] = rgb;
+}
+
+void HeadlessDisplay::set_desktop_pixel(Point p, uint32_t rgb) { fill_desktop({p.x, p.y, p.x + 1, p.y + 1}, rgb); }
+
+std::vector<SurfaceId> HeadlessDisplay::stacking_order() const { return m_order; }
+bool HeadlessDisplay::surface_visible(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s && shown(*s);
+}
+bool HeadlessDisplay::surface_iconified(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s && s->iconified;
+}
+bool HeadlessDisplay::surface_topmost(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s && s->params.topmost;
+}
+Rect HeadlessDisplay::surface_rect(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s ? s->params.rect : Rect{};
+}
+std::string HeadlessDisplay::surface_title(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s ? s->params.title : std::string{};
+}
+
+} // namespace dw::display

@@ -1,0 +1,176 @@
+// The display backend interface: the only place that knows where pixels go.
+//
+// The window system above it (win32/user) owns windows, z-order policy,
+// painting and message delivery; a backend only shows top-level surfaces,
+// reads the screen, reports input and keeps time. Coordinates are screen
+// pixels. Pixels are 32-bit 0x00RRGGBB, the layout of the layer's bitmaps.
+//
+// The interface is versioned: a backend reports the version it was written
+// against, and every optional entry point has a default here so that older
+// backends keep building.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace dw::display {
+
+inline constexpr int kInterfaceVersion = 1;
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// A read-only view of a surface's pixels, as the window system keeps them.
+struct PixelView {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int stride = 0; // in pixels
+};
+
+using SurfaceId = uint32_t;
+inline constexpr SurfaceId kNoSurface = 0;
+
+enum class SurfaceKind {
+    Normal, // an application window: managed, listed by the desktop
+    Popup,  // a tooltip, menu or magnifier: no decoration, not managed
+};
+
+struct SurfaceParams {
+    Rect rect;
+    SurfaceKind kind = SurfaceKind::Normal;
+    bool topmost = false;
+    SurfaceId owner = kNoSurface;
+    std::string title; // Windows-1252
+};
+
+enum class Cursor { Arrow, Hand, IBeam, Cross, Wait, SizeAll, No };
+
+// Modifier bits of Event::modifiers and of hotkeys (the Win32 MOD_* values).
+enum : unsigned {
+    kModAlt = 0x1,
+    kModControl = 0x2,
+    kModShift = 0x4,
+    kModWin = 0x8,
+};
+
+enum class EventType {
+    None,
+    PointerMove,  // x, y
+    ButtonDown,   // x, y, button (1 left, 2 middle, 3 right)
+    ButtonUp,     // x, y, button
+    Wheel,        // x, y, delta (120 per notch, positive away from the user)
+    KeyDown,      // vk, ch (0 when the key gives no character), repeat
+    KeyUp,        // vk
+    Hotkey,       // hotkey id
+    CloseRequest, // surface: the desktop asked to close it
+    Activated,    // surface got the input focus from the desktop
+    Deactivated,  // surface lost it
+    Moved,        // surface, rect: the desktop moved or resized it
+    Iconified,    // surface
+    Restored,     // surface
+    Exposed,      // surface, rect (surface coordinates): present again
+    ClipboardLost,
+    DisplayLost, // the connection to the screen is gone; end the program
+};
+
+struct Event {
+    EventType type = EventType::None;
+    SurfaceId surface = kNoSurface;
+    int x = 0, y = 0; // screen coordinates for pointer events
+    int button = 0;
+    int delta = 0;
+    unsigned vk = 0;        // Win32 virtual-key code
+    unsigned ch = 0;        // Windows-1252 character for KeyDown, else 0
+    unsigned modifiers = 0; // kMod* state at the time of the event
+    bool repeat = false;
+    int hotkey_id = 0;
+    Rect rect;
+    uint64_t time_ms = 0; // on the display's clock
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual int version() const { return kInterfaceVersion; }
+    virtual const char* name() const = 0;
+
+    // Screen.
+    virtual Rect screen_rect() = 0;
+    virtual Rect work_area() { return screen_rect(); }
+    virtual int dpi() { return 96; }
+
+    // Top-level surfaces. The window system restacks after every change it
+    // makes; `above` is the surface directly above, kNoSurface for the top of
+    // the surface's band.
+    virtual SurfaceId create_surface(const SurfaceParams& params) = 0;
+    virtual void destroy_surface(SurfaceId id) = 0;
+    virtual void show_surface(SurfaceId id, bool visible) = 0;
+    virtual void move_surface(SurfaceId id, Rect rect) = 0;
+    virtual void restack_surface(SurfaceId id, bool topmost, SurfaceId above) = 0;
+    virtual void set_title(SurfaceId, const std::string&) {}
+    // Icon pixels for the desktop's task list, 0xAARRGGBB.
+    virtual void set_icon(SurfaceId, int /*w*/, int /*h*/, const uint32_t* /*argb*/) {}
+    virtual void activate_surface(SurfaceId) {}
+    virtual void iconify_surface(SurfaceId) {}
+    virtual void restore_surface(SurfaceId) {}
+    // Puts the dirty rectangle (surface coordinates) of the buffer on the screen.
+    virtual void present(SurfaceId id, const PixelView& buffer, Rect dirty) = 0;
+
+    // Screen reads: what the screen shows, other applications included.
+    virtual uint32_t read_pixel(Point p) = 0;
+    // Fills out (rect.width() x rect.height(), stride in pixels); pixels off
+    // the screen read as black. False when the screen cannot be read.
+    virtual bool read_rect(Rect rect, uint32_t* out, int stride) = 0;
+
+    // Pointer.
+    virtual Point pointer_position() = 0;
+    virtual void warp_pointer(Point p) = 0;
+    virtual bool grab_pointer(SurfaceId) { return true; }
+    virtual void ungrab_pointer() {}
+    virtual void set_cursor(SurfaceId, Cursor) {}
+
+    // Global hotkeys; false when the key combination is taken.
+    virtual bool register_hotkey(int id, unsigned modifiers, unsigned vk) = 0;
+    virtual void unregister_hotkey(int id) = 0;
+
+    // Clipboard text in Windows-1252. publish takes ownership of the desktop
+    // clipboard; read returns nothing when there is no text.
+    virtual void publish_clipboard(const std::string& text) = 0;
+    virtual std::optional<std::string> read_clipboard() = 0;
+
+    virtual void beep() {}
+
+    // Events and the clock. next_event never blocks. wait blocks until an
+    // event is ready, one of extra_fds is readable, wake() is called or
+    // timeout_ms passes (-1: no time-out). now_ms is the display's clock; on
+    // the headless display only tests move it.
+    virtual bool next_event(Event& out) = 0;
+    virtual void wait(int timeout_ms, std::span<const int> extra_fds) = 0;
+    virtual void wake() {}
+    virtual uint64_t now_ms() = 0;
+    // Flushes pending output (e.g. at exit) and hands the clipboard on.
+    virtual void shutdown() {}
+};
+
+// The factory: the one file per program that picks a backend (x11 for the
+// program, headless for tests). Set before the first window is created.
+Display& current();
+void set_current(std::unique_ptr<Display> display);
+// Creates the default backend of this program (defined by the factory file
+// that the program links).
+std::unique_ptr<Display> create_default();
+
+} // namespace dw::display

@@ -1,6 +1,8 @@
 #include "display/headless.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <poll.h>
 
 namespace dw::display {
@@ -272,8 +274,18 @@ bool HeadlessDisplay::next_event(Event& out) {
 // Virtual time never passes by waiting; only descriptors of other processes
 // (the desktop session's sockets) can make a headless program wait for real.
 void HeadlessDisplay::wait(int timeout_ms, std::span<const int> extra_fds) {
-    if (extra_fds.empty() || !m_events.empty())
+    if (!m_events.empty())
         return;
+    if (m_idle_hook) {
+        m_idle_hook();
+        return;
+    }
+    if (extra_fds.empty() || !m_block_on_fds) {
+        std::fputs("headless display: the program waits for input that nothing can bring "
+                   "(a test needs an idle hook here)\n",
+                   stderr);
+        std::abort();
+    }
     std::vector<pollfd> fds;
     for (int fd : extra_fds)
         fds.push_back({fd, POLLIN, 0});

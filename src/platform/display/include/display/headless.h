@@ -9,6 +9,7 @@
 #include "display/display.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -80,6 +81,15 @@ public:
     // The desktop's clipboard changed hands to another program.
     void set_foreign_clipboard(std::optional<std::string> text);
 
+    // Called when the program would wait for input with nothing pending
+    // (inside modal loops): a test's script injects the next input here.
+    // Without a hook such a wait has nothing that could end it, and the
+    // display aborts the test program rather than hang.
+    void set_idle_hook(std::function<void()> hook) { m_idle_hook = std::move(hook); }
+    // A headless program that serves other processes (a helper of a
+    // multi-process test) blocks on the session's descriptors instead.
+    void set_block_on_fds(bool block) { m_block_on_fds = block; }
+
     // ---- Test observations ----
     const std::vector<uint64_t>& beeps() const { return m_beeps; }
     Cursor cursor() const { return m_cursor; }
@@ -134,6 +144,8 @@ private:
     std::vector<uint64_t> m_beeps;
     uint64_t m_now = 0;
     bool m_foreign_focus = false;
+    std::function<void()> m_idle_hook;
+    bool m_block_on_fds = false;
 };
 
 } // namespace dw::display

@@ -2,6 +2,7 @@
 // store, or a memory bitmap's bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,266 @@
+// The connection: opening it, the event loop, the clock and the wake pipe.
+#include "x11_display.h"
+
+#include "display/x11.h"
+#include "errors.h"
+
+#include <X11/XKBlib.h>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace dw::display {
+
+std::unique_ptr<Display> create_x11_display(const char* display_name) {
+    x11::install_error_handler();
+    ::Display* dpy = XOpenDisplay(display_name);
+    if (!dpy)
+        return nullptr;
+    return std::make_unique<x11::X11Display>(dpy);
+}
+
+} // namespace dw::display
+
+namespace dw::display::x11 {
+
+void Atoms::intern(::Display* dpy) {
+    const char* names[] = {
+#define DW_X11_NAME(name) #name,
+        DW_X11_ATOMS(DW_X11_NAME)
+#undef DW_X11_NAME
+    };
+    Atom* slots[] = {
+#define DW_X11_SLOT(name) &name,
+        DW_X11_ATOMS(DW_X11_SLOT)
+#undef DW_X11_SLOT
+    };
+    constexpr int n = sizeof(names) / sizeof(names[0]);
+    Atom atoms[n];
+    XInternAtoms(dpy, const_cast<char**>(names), n, False, atoms);
+    for (int i = 0; i < n; ++i)
+        *slots[i] = atoms[i];
+}
+
+namespace {
+// MIT-SHM only helps when the server runs on this machine; a TCP connection
+// (ssh forwarding included) may reach a server elsewhere whose segment of
+// the same number is not ours.
+bool connection_is_local(::Display* dpy) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    return getsockname(ConnectionNumber(dpy), reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
+           addr.ss_family == AF_UNIX;
+}
+} // namespace
+
+X11Display::X11Display(::Display* dpy)
+    : m_dpy(dpy), m_screen(DefaultScreen(dpy)), m_root(RootWindow(dpy, m_screen)) {
+    XSetIOErrorExitHandler(m_dpy, &X11Display::on_io_error_exit, this);
+    m_atoms.intern(m_dpy);
+
+    m_image_ctx.dpy = m_dpy;
+    m_image_ctx.visual = DefaultVisual(m_dpy, m_screen);
+    m_image_ctx.depth = DefaultDepth(m_dpy, m_screen);
+    int bpp = 32;
+    int count = 0;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(m_dpy, &count)) {
+        for (int i = 0; i < count; ++i)
+            if (formats[i].depth == m_image_ctx.depth)
+                bpp = formats[i].bits_per_pixel;
+        XFree(formats);
+    }
+    m_image_ctx.format = PixelFormat::of(m_image_ctx.visual, m_image_ctx.depth, bpp);
+    m_image_ctx.shm = XShmQueryExtension(m_dpy) && connection_is_local(m_dpy);
+    if (m_image_ctx.shm)
+        m_shm_completion = XShmGetEventBase(m_dpy) + ShmCompletion;
+    m_gc = XCreateGC(m_dpy, m_root, 0, nullptr);
+
+    // Held keys repeat as presses only, so a repeat is told from a new press.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(m_dpy, True, &detectable);
+    update_modifier_masks();
+
+    // Requests past the core size limit would need BIG-REQUESTS on the
+    // requestor's side too; selections larger than this go out as INCR.
+    m_max_property_bytes = static_cast<size_t>(XMaxRequestSize(m_dpy)) * 4 - 1024;
+
+    XSelectInput(m_dpy, m_root, PropertyChangeMask | SubstructureNotifyMask);
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    m_clip_window = XCreateWindow(m_dpy, m_root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                                  CopyFromParent, CWEventMask, &a);
+
+    if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_wake[0] = m_wake[1] = -1;
+    fcntl(ConnectionNumber(m_dpy), F_SETFD, FD_CLOEXEC);
+    XFlush(m_dpy);
+}
+
+X11Display::~X11Display() {
+    if (alive()) {
+        for (auto& [id, s] : m_surfaces) {
+            s->image.reset();
+            if (s->window)
+                XDestroyWindow(m_dpy, s->window);
+        }
+        m_root_shm.destroy(m_dpy);
+        for (auto& [c, cursor] : m_cursors)
+            XFreeCursor(m_dpy, cursor);
+        if (m_gc)
+            XFreeGC(m_dpy, m_gc);
+    }
+    XCloseDisplay(m_dpy);
+    for (int fd : m_wake)
+        if (fd >= 0)
+            close(fd);
+}
+
+// Called by Xlib once the connection is gone. Returning (instead of exiting,
+// Xlib's default) leaves the connection marked dead: every later Xlib call
+// returns at once, and we make none but XCloseDisplay.
+void X11Display::on_io_error_exit(::Display*, void* self) {
+    auto* d = static_cast<X11Display*>(self);
+    if (d->m_lost)
+        return;
+    d->m_lost = true;
+    d->m_clip_owned = false;
+    d->push({.type = EventType::DisplayLost});
+}
+
+uint64_t X11Display::now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+void X11Display::push(Event e) {
+    e.time_ms = now_ms();
+    m_events.push_back(e);
+}
+
+void X11Display::wake() {
+    if (m_wake[1] >= 0) {
+        const char c = 1;
+        [[maybe_unused]] ssize_t n = write(m_wake[1], &c, 1);
+    }
+}
+
+// Moves everything the server has sent into our event queue.
+void X11Display::pump() {
+    while (alive() && XPending(m_dpy) > 0) {
+        XEvent ev;
+        XNextEvent(m_dpy, &ev);
+        dispatch(ev);
+    }
+    if (!alive())
+        return;
+    expire_transfers();
+    if (m_band_dirty) {
+        m_band_dirty = false;
+        raise_topmost_band();
+        XFlush(m_dpy);
+    }
+}
+
+bool X11Display::next_event(Event& out) {
+    if (m_events.empty())
+        pump();
+    if (m_events.empty())
+        return false;
+    out = m_events.front();
+    m_events.pop_front();
+    return true;
+}
+
+void X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
+    if (!m_events.empty())
+        return;
+    if (alive()) {
+        XFlush(m_dpy);
+        if (XEventsQueued(m_dpy, QueuedAfterReading) > 0)
+            return;
+    }
+    std::vector<pollfd> fds;
+    if (alive())
+        fds.push_back({ConnectionNumber(m_dpy), POLLIN, 0});
+    if (m_wake[0] >= 0)
+        fds.push_back({m_wake[0], POLLIN, 0});
+    for (int fd : extra_fds)
+        fds.push_back({fd, POLLIN, 0});
+    int n;
+    do
+        n = ::poll(fds.data(), fds.size(), timeout_ms);
+    while (n < 0 && errno == EINTR);
+    if (m_wake[0] >= 0) {
+        char buf[64];
+        while (read(m_wake[0], buf, sizeof buf) > 0) {
+        }
+    }
+}
+
+bool X11Display::wait_for(XEvent& out, int timeout_ms,
+                          bool (*pred)(const XEvent&, const X11Display&)) {
+    struct Match {
+        X11Display* self;
+        bool (*pred)(const XEvent&, const X11Display&);
+    } match{this, pred};
+    auto check = [](::Display*, XEvent* ev, XPointer arg) -> Bool {
+        auto* m = reinterpret_cast<Match*>(arg);
+        return m->pred(*ev, *m->self) || ev->type == SelectionRequest ||
+               (ev->type == PropertyNotify && !m->self->find_window(ev->xproperty.window) &&
+                ev->xproperty.window != m->self->m_clip_window);
+    };
+    const uint64_t deadline = now_ms() + static_cast<uint64_t>(timeout_ms);
+    while (alive()) {
+        XEvent ev;
+        if (XCheckIfEvent(m_dpy, &ev, check, reinterpret_cast<XPointer>(&match))) {
+            if (pred(ev, *this)) {
+                out = ev;
+                return true;
+            }
+            // Another client waits on us meanwhile: a requestor of our
+            // clipboard, or the receiving end of an INCR transfer.
+            dispatch(ev);
+            continue;
+        }
+        const uint64_t now = now_ms();
+        if (now >= deadline)
+            return false;
+        pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(deadline - now));
+    }
+    return false;
+}
+
+// A server timestamp for selection ownership: a zero-length append to one
+// of our properties comes back as a PropertyNotify stamped by the server.
+Time X11Display::server_time() {
+    XChangeProperty(m_dpy, m_clip_window, m_atoms.DW_TIMESTAMP, XA_ATOM, 32, PropModeAppend,
+                    nullptr, 0);
+    XEvent ev;
+    auto pred = [](const XEvent& e, const X11Display& d) {
+        return e.type == PropertyNotify && e.xproperty.window == d.m_clip_window &&
+               e.xproperty.atom == d.m_atoms.DW_TIMESTAMP;
+    };
+    if (wait_for(ev, 1000, pred)) {
+        m_last_time = ev.xproperty.time;
+        return ev.xproperty.time;
+    }
+    return m_last_time;
+}
+
+void X11Display::shutdown() {
+    if (!alive())
+        return;
+    hand_clipboard_to_manager();
+    for (auto& [id, h] : m_hotkeys)
+        ungrab_hotkey(h);
+    m_hotkeys.clear();
+    XSync(m_dpy, False);
+}
+
+} // namespace dw::display::x11

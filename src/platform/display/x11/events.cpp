@@ -1,0 +1,175 @@
+// Turning X events into display events.
+#include "x11_display.h"
+
+#include "errors.h"
+
+#include <algorithm>
+
+namespace dw::display::x11 {
+
+namespace {
+Time time_of(const XEvent& ev) {
+    switch (ev.type) {
+    case KeyPress:
+    case KeyRelease: return ev.xkey.time;
+    case ButtonPress:
+    case ButtonRelease: return ev.xbutton.time;
+    case MotionNotify: return ev.xmotion.time;
+    case EnterNotify:
+    case LeaveNotify: return ev.xcrossing.time;
+    case PropertyNotify: return ev.xproperty.time;
+    }
+    return CurrentTime;
+}
+} // namespace
+
+void X11Display::dispatch(XEvent& ev) {
+    if (const Time t = time_of(ev); t != CurrentTime)
+        m_last_time = t;
+    if (ev.type == m_shm_completion) {
+        const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
+        if (Surface* s = find_window(done.drawable))
+            s->image.in_flight = false;
+        return;
+    }
+    const Window w = ev.xany.window;
+    Surface* s = find_window(w);
+
+    switch (ev.type) {
+    case KeyPress:
+    case KeyRelease:
+        if (w == m_root) {
+            // A passive grab of ours on the root: a hotkey.
+            if (ev.type == KeyPress) {
+                const unsigned locks = LockMask | m_num_lock_mask | m_scroll_lock_mask;
+                for (const auto& [id, h] : m_hotkeys)
+                    if (h.keycode == ev.xkey.keycode && h.mask == (ev.xkey.state & ~locks & 0xFF)) {
+                        push({.type = EventType::Hotkey, .hotkey_id = id});
+                        break;
+                    }
+            }
+        } else if (s) {
+            handle_key(s, ev.xkey, ev.type == KeyPress);
+        }
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (s)
+            handle_button(s, ev.xbutton, ev.type == ButtonPress);
+        break;
+    case MotionNotify:
+        if (s) {
+            // Only the latest position of a burst matters.
+            while (XEventsQueued(m_dpy, QueuedAlready) > 0) {
+                XEvent next;
+                XPeekEvent(m_dpy, &next);
+                if (next.type != MotionNotify || next.xmotion.window != w)
+                    break;
+                XNextEvent(m_dpy, &ev);
+            }
+            push({.type = EventType::PointerMove,
+                  .surface = m_grab ? m_grab : s->id,
+                  .x = ev.xmotion.x_root,
+                  .y = ev.xmotion.y_root,
+                  .modifiers = modifiers_of(ev.xmotion.state)});
+        }
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        // Entering reports where the pointer is; leaving to no surface of
+        // ours tells the window system the pointer is over something else.
+        if (s && ev.xcrossing.mode == NotifyNormal && ev.xcrossing.detail != NotifyInferior)
+            push({.type = EventType::PointerMove,
+                  .surface = m_grab ? m_grab : (ev.type == EnterNotify ? s->id : kNoSurface),
+                  .x = ev.xcrossing.x_root,
+                  .y = ev.xcrossing.y_root,
+                  .modifiers = modifiers_of(ev.xcrossing.state)});
+        break;
+    case FocusIn:
+    case FocusOut:
+        handle_focus(s, ev.xfocus);
+        break;
+    case Expose:
+        // Repainted from the last frame; the window system is not involved.
+        if (s && s->presented)
+            s->image.put(m_image_ctx, s->window, m_gc, ev.xexpose.x, ev.xexpose.y,
+                         std::min(ev.xexpose.width, s->image.width() - ev.xexpose.x),
+                         std::min(ev.xexpose.height, s->image.height() - ev.xexpose.y));
+        break;
+    case ConfigureNotify:
+        if (s && ev.xconfigure.event == ev.xconfigure.window) {
+            // Only the last of a burst of moves matters.
+            XEvent later;
+            while (XCheckTypedWindowEvent(m_dpy, w, ConfigureNotify, &later))
+                ev = later;
+            handle_configure(*s, ev.xconfigure);
+        } else if (w == m_root) {
+            check_foreign_restack(ev.xconfigure.window, ev.xconfigure.override_redirect);
+        }
+        break;
+    case MapNotify:
+        if (w == m_root)
+            check_foreign_restack(ev.xmap.window, ev.xmap.override_redirect);
+        break;
+    case DestroyNotify:
+        // Another client destroyed our window: the surface is gone, which the
+        // window system learns as a close request it cannot refuse.
+        if (s && ev.xdestroywindow.window == s->window) {
+            m_windows.erase(s->window);
+            s->window = None;
+            s->mapped = false;
+            s->image.reset();
+            push({.type = EventType::CloseRequest, .surface = s->id});
+        }
+        break;
+    case PropertyNotify:
+        if (w == m_root) {
+            if (ev.xproperty.atom == m_atoms._NET_SUPPORTING_WM_CHECK)
+                m_wm_state = -1;
+        } else if (s) {
+            if (ev.xproperty.atom == m_atoms.WM_STATE)
+                read_wm_state(*s);
+        } else if (w != m_clip_window) {
+            handle_incr_property(ev.xproperty);
+        }
+        break;
+    case ClientMessage:
+        if (s && ev.xclient.message_type == m_atoms.WM_PROTOCOLS) {
+            const Atom protocol = static_cast<Atom>(ev.xclient.data.l[0]);
+            if (protocol == m_atoms.WM_DELETE_WINDOW) {
+                push({.type = EventType::CloseRequest, .surface = s->id});
+            } else if (protocol == m_atoms._NET_WM_PING) {
+                // Answering shows the manager that we are alive.
+                XEvent pong = ev;
+                pong.xclient.window = m_root;
+                XSendEvent(m_dpy, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                           &pong);
+            }
+        }
+        break;
+    case SelectionRequest:
+        handle_selection_request(ev.xselectionrequest);
+        break;
+    case SelectionClear:
+        if (ev.xselectionclear.selection == m_atoms.CLIPBOARD && m_clip_owned &&
+            (ev.xselectionclear.time == CurrentTime || ev.xselectionclear.time >= m_clip_time)) {
+            m_clip_owned = false;
+            m_transfers.clear();
+            push({.type = EventType::ClipboardLost});
+        }
+        break;
+    case MappingNotify:
+        // New keycodes or modifiers: grab the hotkeys again under them.
+        if (ev.xmapping.request != MappingPointer) {
+            for (auto& [id, h] : m_hotkeys)
+                ungrab_hotkey(h);
+            XRefreshKeyboardMapping(&ev.xmapping);
+            update_modifier_masks();
+            for (auto& [id, h] : m_hotkeys)
+                grab_hotkey(h);
+        }
+        break;
+    }
+}
+
+} // namespace dw::display::x11

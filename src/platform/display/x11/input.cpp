@@ -1,0 +1,313 @@
+// Keyboard, pointer, focus and global hotkeys.
+#include "x11_display.h"
+
+#include "errors.h"
+#include "keymap.h"
+
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+namespace dw::display::x11 {
+
+// Which of Mod1..Mod5 carry Alt, Super, Num Lock and Scroll Lock depends on
+// the keymap; read it from the modifier mapping.
+void X11Display::update_modifier_masks() {
+    m_alt_mask = m_super_mask = m_num_lock_mask = m_scroll_lock_mask = 0;
+    XModifierKeymap* map = XGetModifierMapping(m_dpy);
+    if (!map)
+        return;
+    const KeyCode alt_l = XKeysymToKeycode(m_dpy, XK_Alt_L), alt_r = XKeysymToKeycode(m_dpy, XK_Alt_R);
+    const KeyCode meta_l = XKeysymToKeycode(m_dpy, XK_Meta_L);
+    const KeyCode super_l = XKeysymToKeycode(m_dpy, XK_Super_L), super_r = XKeysymToKeycode(m_dpy, XK_Super_R);
+    const KeyCode num = XKeysymToKeycode(m_dpy, XK_Num_Lock), scroll = XKeysymToKeycode(m_dpy, XK_Scroll_Lock);
+    for (int mod = Mod1MapIndex; mod <= Mod5MapIndex; ++mod) {
+        const unsigned mask = 1u << mod;
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            const KeyCode code = map->modifiermap[mod * map->max_keypermod + k];
+            if (!code)
+                continue;
+            if ((code == alt_l || code == alt_r || code == meta_l) && !m_alt_mask)
+                m_alt_mask = mask;
+            if ((code == super_l || code == super_r) && !m_super_mask)
+                m_super_mask = mask;
+            if (code == num)
+                m_num_lock_mask = mask;
+            if (code == scroll)
+                m_scroll_lock_mask = mask;
+        }
+    }
+    XFreeModifiermap(map);
+    if (!m_alt_mask)
+        m_alt_mask = Mod1Mask;
+}
+
+unsigned X11Display::modifiers_of(unsigned state) const {
+    unsigned mods = 0;
+    if (state & ShiftMask)
+        mods |= kModShift;
+    if (state & ControlMask)
+        mods |= kModControl;
+    if (m_alt_mask && (state & m_alt_mask))
+        mods |= kModAlt;
+    if (m_super_mask && (state & m_super_mask))
+        mods |= kModWin;
+    return mods;
+}
+
+void X11Display::handle_key(Surface* s, XKeyEvent& ev, bool press) {
+    // The level the modifiers select (Shift, Num Lock) gives the character;
+    // the first level gives the key, except on the keypad, where Num Lock
+    // decides which key it is.
+    char buf[16];
+    KeySym typed = NoSymbol;
+    XLookupString(&ev, buf, sizeof buf, &typed, nullptr);
+    KeySym base = XLookupKeysym(&ev, 0);
+    if (IsKeypadKey(typed) || IsKeypadKey(base))
+        base = typed;
+    unsigned vk = keysym_to_vk(base);
+    if (!vk)
+        vk = keysym_to_vk(typed);
+
+    unsigned mods = modifiers_of(ev.state);
+    // X reports the state before the event; Win32's key state during a
+    // modifier's own WM_KEYDOWN already includes it.
+    unsigned own = 0;
+    if (vk == 0x10)
+        own = kModShift;
+    else if (vk == 0x11)
+        own = kModControl;
+    else if (vk == 0x12)
+        own = kModAlt;
+    else if (vk == 0x5B || vk == 0x5C)
+        own = kModWin;
+    mods = press ? (mods | own) : (mods & ~own);
+
+    const bool repeat = press && m_keys_down[ev.keycode & 0xFF];
+    m_keys_down[ev.keycode & 0xFF] = press;
+
+    Event e{.type = press ? EventType::KeyDown : EventType::KeyUp,
+            .surface = s ? s->id : m_active,
+            .vk = vk,
+            .modifiers = mods,
+            .repeat = repeat};
+    if (press)
+        e.ch = key_char(typed, (ev.state & ControlMask) != 0, (ev.state & m_alt_mask) != 0);
+    if (vk || e.ch)
+        push(e);
+}
+
+void X11Display::handle_button(Surface* s, const XButtonEvent& ev, bool press) {
+    const SurfaceId target = m_grab ? m_grab : (s ? s->id : kNoSurface);
+    if (ev.button == Button4 || ev.button == Button5) {
+        if (press)
+            push({.type = EventType::Wheel,
+                  .surface = target,
+                  .x = ev.x_root,
+                  .y = ev.y_root,
+                  .delta = ev.button == Button4 ? 120 : -120,
+                  .modifiers = modifiers_of(ev.state)});
+        return;
+    }
+    if (ev.button < Button1 || ev.button > Button3)
+        return;
+    // Win32 activates a clicked window before the click; a manager does it
+    // for us, without one we do.
+    if (press && s && !m_grab && s->params.kind == SurfaceKind::Normal && m_active != s->id &&
+        !wm_running()) {
+        ErrorTrap trap(m_dpy);
+        XSetInputFocus(m_dpy, s->window, RevertToParent, CurrentTime);
+        if (!trap.failed_after_sync())
+            set_active(s->id);
+    }
+    const int button = ev.button == Button1 ? 1 : ev.button == Button2 ? 2 : 3;
+    push({.type = press ? EventType::ButtonDown : EventType::ButtonUp,
+          .surface = target,
+          .x = ev.x_root,
+          .y = ev.y_root,
+          .button = button,
+          .modifiers = modifiers_of(ev.state)});
+}
+
+void X11Display::set_active(SurfaceId id) {
+    if (m_active == id)
+        return;
+    if (m_active != kNoSurface)
+        push({.type = EventType::Deactivated, .surface = m_active});
+    m_active = id;
+    if (id != kNoSurface)
+        push({.type = EventType::Activated, .surface = id});
+}
+
+// Focus moves of keyboard grabs (a hotkey being held, another program's
+// menu) and of the pointer-root fallback are not activation changes.
+void X11Display::handle_focus(Surface* s, const XFocusChangeEvent& ev) {
+    if (!s || ev.mode == NotifyGrab || ev.mode == NotifyUngrab || ev.detail == NotifyPointer ||
+        ev.detail == NotifyInferior)
+        return;
+    if (ev.type == FocusIn)
+        set_active(s->id);
+    else if (m_active == s->id)
+        set_active(kNoSurface);
+}
+
+::Cursor X11Display::cursor_of(Cursor c) {
+    auto it = m_cursors.find(c);
+    if (it != m_cursors.end())
+        return it->second;
+    unsigned shape = XC_left_ptr;
+    switch (c) {
+    case Cursor::Arrow: shape = XC_left_ptr; break;
+    case Cursor::Hand: shape = XC_hand2; break;
+    case Cursor::IBeam: shape = XC_xterm; break;
+    case Cursor::Cross: shape = XC_crosshair; break;
+    case Cursor::Wait: shape = XC_watch; break;
+    case Cursor::SizeAll: shape = XC_fleur; break;
+    case Cursor::No: shape = XC_circle; break;
+    }
+    const ::Cursor cursor = XCreateFontCursor(m_dpy, shape);
+    m_cursors[c] = cursor;
+    return cursor;
+}
+
+void X11Display::set_cursor(SurfaceId id, Cursor c) {
+    Surface* s = find(id);
+    if (!s || !alive() || s->cursor == c)
+        return;
+    s->cursor = c;
+    XDefineCursor(m_dpy, s->window, cursor_of(c));
+    // During capture the grab's cursor shows wherever the pointer is, as
+    // SetCursor does while a Win32 window has the capture.
+    if (m_grab == id)
+        XChangeActivePointerGrab(m_dpy, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                 cursor_of(c), CurrentTime);
+    XFlush(m_dpy);
+}
+
+Point X11Display::pointer_position() {
+    if (!alive())
+        return {};
+    Window root = None, child = None;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    ErrorTrap trap(m_dpy);
+    XQueryPointer(m_dpy, m_root, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    if (trap.failed())
+        return {};
+    return {rx, ry};
+}
+
+void X11Display::warp_pointer(Point p) {
+    if (!alive())
+        return;
+    XWarpPointer(m_dpy, None, m_root, 0, 0, 0, 0, p.x, p.y);
+    XFlush(m_dpy);
+}
+
+bool X11Display::grab_pointer(SurfaceId id) {
+    Surface* s = find(id);
+    if (!s || !alive() || !s->mapped)
+        return false;
+    ErrorTrap trap(m_dpy);
+    const int status = XGrabPointer(m_dpy, s->window, False,
+                                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                    GrabModeAsync, GrabModeAsync, None, cursor_of(s->cursor),
+                                    CurrentTime);
+    if (status != GrabSuccess || trap.failed())
+        return false;
+    m_grab = id;
+    return true;
+}
+
+void X11Display::ungrab_pointer() {
+    if (m_grab == kNoSurface)
+        return;
+    m_grab = kNoSurface;
+    if (!alive())
+        return;
+    XUngrabPointer(m_dpy, CurrentTime);
+    XFlush(m_dpy);
+}
+
+// A grab for every combination of the lock modifiers, since the server
+// matches the exact modifier state and Win32 hotkeys ignore the locks.
+bool X11Display::grab_hotkey(Hotkey& h) {
+    const unsigned long keysym = vk_to_keysym(h.vk);
+    h.keycode = keysym ? XKeysymToKeycode(m_dpy, keysym) : 0;
+    if (!h.keycode)
+        return false;
+    h.mask = ((h.modifiers & kModShift) ? ShiftMask : 0) |
+             ((h.modifiers & kModControl) ? ControlMask : 0) |
+             ((h.modifiers & kModAlt) ? m_alt_mask : 0) |
+             ((h.modifiers & kModWin) ? m_super_mask : 0);
+    if (((h.modifiers & kModWin) && !m_super_mask))
+        return false;
+    const unsigned locks[] = {LockMask, m_num_lock_mask, m_scroll_lock_mask};
+    ErrorTrap trap(m_dpy);
+    for (unsigned combo = 0; combo < 8; ++combo) {
+        unsigned extra = 0;
+        bool skip = false;
+        for (int bit = 0; bit < 3; ++bit)
+            if (combo & (1u << bit)) {
+                if (!locks[bit])
+                    skip = true;
+                extra |= locks[bit];
+            }
+        if (!skip)
+            XGrabKey(m_dpy, h.keycode, h.mask | extra, m_root, False, GrabModeAsync, GrabModeAsync);
+    }
+    // Another client holding any of the combinations makes it BadAccess.
+    if (trap.failed_after_sync()) {
+        ungrab_hotkey(h);
+        return false;
+    }
+    return true;
+}
+
+void X11Display::ungrab_hotkey(const Hotkey& h) {
+    if (!h.keycode || !alive())
+        return;
+    const unsigned locks[] = {LockMask, m_num_lock_mask, m_scroll_lock_mask};
+    ErrorTrap trap(m_dpy);
+    for (unsigned combo = 0; combo < 8; ++combo) {
+        unsigned extra = 0;
+        for (int bit = 0; bit < 3; ++bit)
+            if (combo & (1u << bit))
+                extra |= locks[bit];
+        XUngrabKey(m_dpy, h.keycode, h.mask | extra, m_root);
+    }
+    XSync(m_dpy, False);
+}
+
+bool X11Display::register_hotkey(int id, unsigned modifiers, unsigned vk) {
+    if (!alive())
+        return false;
+    for (const auto& [other, key] : m_hotkeys)
+        if (other != id && key.vk == vk && key.modifiers == (modifiers & 0xF))
+            return false;
+    if (auto it = m_hotkeys.find(id); it != m_hotkeys.end()) {
+        ungrab_hotkey(it->second);
+        m_hotkeys.erase(it);
+    }
+    Hotkey h{.modifiers = modifiers & 0xF, .vk = vk};
+    if (!grab_hotkey(h))
+        return false;
+    m_hotkeys[id] = h;
+    return true;
+}
+
+void X11Display::unregister_hotkey(int id) {
+    auto it = m_hotkeys.find(id);
+    if (it == m_hotkeys.end())
+        return;
+    ungrab_hotkey(it->second);
+    m_hotkeys.erase(it);
+}
+
+void X11Display::beep() {
+    if (!alive())
+        return;
+    XBell(m_dpy, 0);
+    XFlush(m_dpy);
+}
+
+} // namespace dw::display::x11

@@ -1,0 +1,412 @@
+// Top-level surfaces: one X window each, with the properties desktops read.
+#include "x11_display.h"
+
+#include "cp1252.h"
+#include "errors.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <unistd.h>
+
+namespace dw::display::x11 {
+
+namespace {
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                            PropertyChangeMask;
+
+// The Motif hints structure, five longs; only the decoration field is set.
+struct MotifHints {
+    long flags, functions, decorations, input_mode, status;
+};
+constexpr long kMotifDecorationsFlag = 2;
+
+int clamp_size(int v) { return std::clamp(v, 1, 32767); }
+} // namespace
+
+X11Display::Surface* X11Display::find(SurfaceId id) {
+    auto it = m_surfaces.find(id);
+    return it == m_surfaces.end() ? nullptr : it->second.get();
+}
+
+X11Display::Surface* X11Display::find_window(Window w) {
+    auto it = m_windows.find(w);
+    return it == m_windows.end() ? nullptr : find(it->second);
+}
+
+// The position is the user's (USPosition), so managers keep it, and the
+// gravity is static: the window itself, not a frame, lands at the position.
+// The size is fixed for the manager; the layer's own frame resizes.
+void X11Display::set_size_hints(Surface& s) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    const Rect& r = s.params.rect;
+    hints->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
+    hints->x = r.left;
+    hints->y = r.top;
+    hints->width = hints->min_width = hints->max_width = clamp_size(r.width());
+    hints->height = hints->min_height = hints->max_height = clamp_size(r.height());
+    hints->win_gravity = StaticGravity;
+    XSetWMNormalHints(m_dpy, s.window, hints);
+    XFree(hints);
+}
+
+void X11Display::set_window_type(Surface& s) {
+    Atom type = m_atoms._NET_WM_WINDOW_TYPE_NORMAL;
+    if (s.params.kind == SurfaceKind::Popup)
+        type = m_atoms._NET_WM_WINDOW_TYPE_POPUP_MENU;
+    else if (s.params.owner != kNoSurface)
+        type = m_atoms._NET_WM_WINDOW_TYPE_DIALOG;
+    XChangeProperty(m_dpy, s.window, m_atoms._NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+}
+
+SurfaceId X11Display::create_surface(const SurfaceParams& params) {
+    if (!alive())
+        return kNoSurface;
+    auto s = std::make_unique<Surface>();
+    s->params = params;
+    const Rect& r = params.rect;
+    const bool popup = params.kind == SurfaceKind::Popup;
+
+    XSetWindowAttributes a{};
+    // No background: the server leaves exposed areas alone until we repaint
+    // them from the last frame, so nothing flashes.
+    a.background_pixmap = None;
+    a.border_pixel = 0;
+    a.bit_gravity = NorthWestGravity;
+    a.win_gravity = StaticGravity;
+    a.override_redirect = popup ? True : False;
+    a.save_under = popup ? True : False;
+    a.event_mask = kEventMask;
+    a.colormap = DefaultColormap(m_dpy, m_screen);
+    ErrorTrap trap(m_dpy);
+    s->window = XCreateWindow(m_dpy, m_root, r.left, r.top, clamp_size(r.width()),
+                              clamp_size(r.height()), 0, m_image_ctx.depth, InputOutput,
+                              m_image_ctx.visual,
+                              CWBackPixmap | CWBorderPixel | CWBitGravity | CWWinGravity |
+                                  CWOverrideRedirect | CWSaveUnder | CWEventMask | CWColormap,
+                              &a);
+    if (!s->window || trap.failed_after_sync())
+        return kNoSurface;
+
+    XClassHint class_hint{const_cast<char*>("dyewell"), const_cast<char*>("Dyewell")};
+    XSetClassHint(m_dpy, s->window, &class_hint);
+    XWMHints wm_hints{};
+    wm_hints.flags = InputHint | StateHint;
+    wm_hints.input = popup ? False : True;
+    wm_hints.initial_state = NormalState;
+    XSetWMHints(m_dpy, s->window, &wm_hints);
+    set_size_hints(*s);
+    set_window_type(*s);
+
+    const long pid = getpid();
+    XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_PID, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    // EWMH: the pid means something only with the machine it runs on.
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        XChangeProperty(m_dpy, s->window, m_atoms.WM_CLIENT_MACHINE, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(host),
+                        static_cast<int>(strlen(host)));
+    Atom protocols[] = {m_atoms.WM_DELETE_WINDOW, m_atoms._NET_WM_PING};
+    XSetWMProtocols(m_dpy, s->window, protocols, 2);
+
+    if (!popup) {
+        // The layer draws its own caption and borders.
+        MotifHints motif{kMotifDecorationsFlag, 0, 0, 0, 0};
+        XChangeProperty(m_dpy, s->window, m_atoms._MOTIF_WM_HINTS, m_atoms._MOTIF_WM_HINTS, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&motif), 5);
+        if (Surface* owner = find(params.owner))
+            XSetTransientForHint(m_dpy, s->window, owner->window);
+    }
+
+    const SurfaceId id = m_next_id++;
+    s->id = id;
+    s->image.resize(m_image_ctx, r.width(), r.height());
+    m_windows[s->window] = id;
+    m_surfaces.emplace(id, std::move(s));
+    m_order.insert(m_order.begin(), id);
+    place_in_order(id, kNoSurface);
+    set_title(id, params.title);
+    XDefineCursor(m_dpy, find(id)->window, cursor_of(Cursor::Arrow));
+    XFlush(m_dpy);
+    return id;
+}
+
+void X11Display::destroy_surface(SurfaceId id) {
+    Surface* s = find(id);
+    if (!s)
+        return;
+    if (m_grab == id)
+        ungrab_pointer();
+    if (m_active == id)
+        m_active = kNoSurface;
+    if (alive()) {
+        s->image.reset();
+        if (s->window)
+            XDestroyWindow(m_dpy, s->window);
+        XFlush(m_dpy);
+    }
+    m_windows.erase(s->window);
+    std::erase(m_order, id);
+    m_surfaces.erase(id);
+}
+
+// A surface is on the screen when shown, not iconic and not empty (X has no
+// windows of size zero).
+void X11Display::sync_mapping(Surface& s) {
+    const bool want = s.visible && !s.iconified && !s.params.rect.empty() && s.window;
+    if (want == s.mapped)
+        return;
+    s.mapped = want;
+    if (want) {
+        // Managers drop the state of withdrawn windows; say it again.
+        set_net_wm_state(s);
+        XMapWindow(m_dpy, s.window);
+    } else if (s.params.kind == SurfaceKind::Normal) {
+        // The synthetic UnmapNotify tells the manager the window is
+        // withdrawn, not iconified (ICCCM 4.1.4).
+        XWithdrawWindow(m_dpy, s.window, m_screen);
+    } else {
+        XUnmapWindow(m_dpy, s.window);
+    }
+}
+
+void X11Display::show_surface(SurfaceId id, bool visible) {
+    Surface* s = find(id);
+    if (!s || !alive())
+        return;
+    s->visible = visible;
+    sync_mapping(*s);
+    XFlush(m_dpy);
+}
+
+void X11Display::move_surface(SurfaceId id, Rect rect) {
+    Surface* s = find(id);
+    if (!s || !alive())
+        return;
+    const bool resized = rect.width() != s->params.rect.width() ||
+                         rect.height() != s->params.rect.height();
+    s->params.rect = rect;
+    if (resized) {
+        finish_presents(*s);
+        s->image.resize(m_image_ctx, rect.width(), rect.height());
+    }
+    // Hints first: a manager clamps the request to the size hints it knows.
+    set_size_hints(*s);
+    XMoveResizeWindow(m_dpy, s->window, rect.left, rect.top, clamp_size(rect.width()),
+                      clamp_size(rect.height()));
+    sync_mapping(*s);
+    XFlush(m_dpy);
+}
+
+// Our own record of the stacking order, as the window system asked for it.
+void X11Display::place_in_order(SurfaceId id, SurfaceId above) {
+    std::erase(m_order, id);
+    const bool top = find(id)->params.topmost;
+    auto band_begin = m_order.begin();
+    if (!top)
+        band_begin = std::find_if(m_order.begin(), m_order.end(),
+                                  [&](SurfaceId o) { return !find(o)->params.topmost; });
+    auto band_end = std::find_if(band_begin, m_order.end(),
+                                 [&](SurfaceId o) { return find(o)->params.topmost != top; });
+    auto pos = band_begin;
+    if (above != kNoSurface) {
+        auto it = std::find(band_begin, band_end, above);
+        if (it != band_end)
+            pos = it + 1;
+    }
+    m_order.insert(pos, id);
+}
+
+void X11Display::restack_surface(SurfaceId id, bool topmost, SurfaceId above) {
+    Surface* s = find(id);
+    if (!s || !alive())
+        return;
+    if (s->params.topmost != topmost) {
+        s->params.topmost = topmost;
+        set_net_wm_state(*s);
+    }
+    place_in_order(id, above);
+    Surface* sibling = above != kNoSurface ? find(above) : nullptr;
+    if (sibling && sibling->mapped && sibling->params.topmost == topmost) {
+        // Under a reparenting manager the windows are not siblings; Xlib then
+        // asks the manager with a synthetic ConfigureRequest (ICCCM 4.1.5).
+        XWindowChanges changes{};
+        changes.sibling = sibling->window;
+        changes.stack_mode = Below;
+        XReconfigureWMWindow(m_dpy, s->window, m_screen, CWSibling | CWStackMode, &changes);
+    } else {
+        XRaiseWindow(m_dpy, s->window);
+    }
+    raise_topmost_band();
+    XFlush(m_dpy);
+}
+
+void X11Display::set_title(SurfaceId id, const std::string& title) {
+    Surface* s = find(id);
+    if (!s || !alive())
+        return;
+    s->params.title = title;
+    const std::string utf8 = cp1252_to_utf8(title);
+    XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_NAME, m_atoms.UTF8_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+                    static_cast<int>(utf8.size()));
+    // WM_NAME is Latin-1 for managers that predate EWMH.
+    const std::string latin1 = cp1252_to_latin1(title);
+    XChangeProperty(m_dpy, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()),
+                    static_cast<int>(latin1.size()));
+    XFlush(m_dpy);
+}
+
+// _NET_WM_ICON is width, height, then ARGB pixels, each in one format-32
+// unit, which Xlib holds in a long.
+void X11Display::set_icon(SurfaceId id, int w, int h, const uint32_t* argb) {
+    Surface* s = find(id);
+    if (!s || !alive())
+        return;
+    if (!argb || w <= 0 || h <= 0 || w > 1024 || h > 1024) {
+        XDeleteProperty(m_dpy, s->window, m_atoms._NET_WM_ICON);
+        return;
+    }
+    std::vector<long> data;
+    data.reserve(2 + static_cast<size_t>(w) * h);
+    data.push_back(w);
+    data.push_back(h);
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
+        data.push_back(static_cast<long>(argb[i]));
+    XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_ICON, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<int>(data.size()));
+    XFlush(m_dpy);
+}
+
+// With a manager, activation is a request to it; the pager source (2) makes
+// managers with focus-stealing prevention honour it, since the window system
+// asks only when the user or the program's single instance wants it. Without
+// one, the focus is ours to set.
+void X11Display::activate_surface(SurfaceId id) {
+    Surface* s = find(id);
+    if (!s || !alive() || s->params.kind == SurfaceKind::Popup)
+        return;
+    if (wm_running()) {
+        send_root_message(s->window, m_atoms._NET_ACTIVE_WINDOW, 2,
+                          static_cast<long>(m_last_time), 0);
+    } else if (s->mapped) {
+        ErrorTrap trap(m_dpy);
+        XSetInputFocus(m_dpy, s->window, RevertToParent, CurrentTime);
+        if (trap.failed_after_sync())
+            return;
+        set_active(id);
+    }
+    XFlush(m_dpy);
+}
+
+// The manager iconifies and reports it through WM_STATE; without one, the
+// window is unmapped and the state is ours.
+void X11Display::iconify_surface(SurfaceId id) {
+    Surface* s = find(id);
+    if (!s || !alive() || s->iconified)
+        return;
+    if (wm_running() && s->mapped && s->params.kind == SurfaceKind::Normal) {
+        XIconifyWindow(m_dpy, s->window, m_screen);
+    } else {
+        s->iconified = true;
+        sync_mapping(*s);
+        push({.type = EventType::Iconified, .surface = id});
+    }
+    XFlush(m_dpy);
+}
+
+void X11Display::restore_surface(SurfaceId id) {
+    Surface* s = find(id);
+    if (!s || !alive() || !s->iconified)
+        return;
+    if (wm_running() && s->params.kind == SurfaceKind::Normal) {
+        // Mapping an iconic window asks the manager to restore it.
+        s->visible = true;
+        XMapWindow(m_dpy, s->window);
+        s->mapped = true;
+        send_root_message(s->window, m_atoms._NET_ACTIVE_WINDOW, 2,
+                          static_cast<long>(m_last_time), 0);
+    } else {
+        s->iconified = false;
+        sync_mapping(*s);
+        push({.type = EventType::Restored, .surface = id});
+        if (s->mapped) {
+            ErrorTrap trap(m_dpy);
+            XSetInputFocus(m_dpy, s->window, RevertToParent, CurrentTime);
+            if (!trap.failed_after_sync())
+                set_active(id);
+        }
+    }
+    XFlush(m_dpy);
+}
+
+// The server may still be reading the shared image of the last put; wait
+// (bounded) for its completion before the image changes.
+void X11Display::finish_presents(Surface& s) {
+    if (!s.image.in_flight)
+        return;
+    XEvent ev;
+    auto pred = [](const XEvent& e, const X11Display& d) {
+        return e.type == d.m_shm_completion;
+    };
+    while (s.image.in_flight && wait_for(ev, 200, pred)) {
+        const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
+        if (Surface* t = find_window(done.drawable))
+            t->image.in_flight = false;
+    }
+    s.image.in_flight = false;
+}
+
+void X11Display::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
+    Surface* s = find(id);
+    if (!s || !buffer.pixels || !alive())
+        return;
+    const int w = std::min({s->image.width(), buffer.width, s->params.rect.width()});
+    const int h = std::min({s->image.height(), buffer.height, s->params.rect.height()});
+    dirty.left = std::max(dirty.left, 0);
+    dirty.top = std::max(dirty.top, 0);
+    dirty.right = std::min(dirty.right, w);
+    dirty.bottom = std::min(dirty.bottom, h);
+    if (dirty.empty())
+        return;
+    finish_presents(*s);
+    s->image.write(m_image_ctx.format, dirty.left, dirty.top, dirty.width(), dirty.height(),
+                   buffer.pixels + static_cast<size_t>(dirty.top) * buffer.stride + dirty.left,
+                   buffer.stride);
+    s->presented = true;
+    s->image.put(m_image_ctx, s->window, m_gc, dirty.left, dirty.top, dirty.width(),
+                 dirty.height());
+    XFlush(m_dpy);
+}
+
+// The manager (or another client) moved or resized the window. Real events
+// are relative to the manager's frame; synthetic ones (ICCCM 4.1.5) and
+// those of unparented windows are in root coordinates.
+void X11Display::handle_configure(Surface& s, const XConfigureEvent& ev) {
+    int x = ev.x, y = ev.y;
+    if (!ev.send_event) {
+        Window child = None;
+        ErrorTrap trap(m_dpy);
+        if (!XTranslateCoordinates(m_dpy, s.window, m_root, 0, 0, &x, &y, &child) || trap.failed())
+            return;
+    }
+    const Rect r{x, y, x + ev.width, y + ev.height};
+    if (r == s.params.rect || s.params.rect.empty())
+        return;
+    if (r.width() != s.params.rect.width() || r.height() != s.params.rect.height()) {
+        finish_presents(s);
+        s.image.resize(m_image_ctx, r.width(), r.height());
+    }
+    s.params.rect = r;
+    push({.type = EventType::Moved, .surface = s.id, .rect = r});
+}
+
+} // namespace dw::display::x11

@@ -1,0 +1,192 @@
+// Talking to the window manager (EWMH and ICCCM), and standing in for it
+// where none runs: the topmost band and iconic state.
+#include "x11_display.h"
+
+#include "errors.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace dw::display::x11 {
+
+namespace {
+// Reads a 32-bit property as longs (Xlib's format-32 unit); empty when absent.
+std::vector<long> read_longs(::Display* dpy, Window w, Atom property, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    ErrorTrap trap(dpy);
+    if (XGetWindowProperty(dpy, w, property, 0, 1024, False, type, &actual, &format, &count,
+                           &after, &data) == Success &&
+        !trap.failed() && data && format == 32 && actual == type) {
+        const long* v = reinterpret_cast<const long*>(data);
+        out.assign(v, v + count);
+    }
+    if (data)
+        XFree(data);
+    return out;
+}
+} // namespace
+
+// A window manager shows itself by a check window that names itself.
+bool X11Display::wm_running() {
+    if (!alive())
+        return false;
+    if (m_wm_state < 0) {
+        const auto root_check = read_longs(m_dpy, m_root, m_atoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW);
+        bool running = false;
+        if (!root_check.empty() && root_check[0]) {
+            const Window w = static_cast<Window>(root_check[0]);
+            const auto self = read_longs(m_dpy, w, m_atoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW);
+            running = !self.empty() && static_cast<Window>(self[0]) == w;
+        }
+        m_wm_state = running ? 1 : 0;
+    }
+    return m_wm_state == 1;
+}
+
+void X11Display::send_root_message(Window w, Atom type, long l0, long l1, long l2, long l3) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = type;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = l0;
+    ev.xclient.data.l[1] = l1;
+    ev.xclient.data.l[2] = l2;
+    ev.xclient.data.l[3] = l3;
+    XSendEvent(m_dpy, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+}
+
+// Before mapping, the state is a property the manager reads; once mapped,
+// only a request to the manager changes it.
+void X11Display::set_net_wm_state(Surface& s) {
+    if (s.params.kind != SurfaceKind::Normal)
+        return;
+    if (s.mapped && wm_running()) {
+        constexpr long kRemove = 0, kAdd = 1;
+        send_root_message(s.window, m_atoms._NET_WM_STATE, s.params.topmost ? kAdd : kRemove,
+                          static_cast<long>(m_atoms._NET_WM_STATE_ABOVE), 0, 2);
+        return;
+    }
+    if (s.params.topmost) {
+        const long above = static_cast<long>(m_atoms._NET_WM_STATE_ABOVE);
+        XChangeProperty(m_dpy, s.window, m_atoms._NET_WM_STATE, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&above), 1);
+    } else {
+        XDeleteProperty(m_dpy, s.window, m_atoms._NET_WM_STATE);
+    }
+}
+
+// Without a manager nobody keeps a layer above the others: raise the band
+// ourselves, bottom first so its own order survives.
+void X11Display::raise_topmost_band() {
+    if (wm_running())
+        return;
+    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+        Surface* s = find(*it);
+        if (s && s->params.topmost && s->mapped)
+            XRaiseWindow(m_dpy, s->window);
+    }
+}
+
+// Another client restacked or mapped a top-level window. Without a manager,
+// our topmost band must go back above it, unless it is an override-redirect
+// popup (another program's menu) or topmost itself (so that two programs with
+// topmost windows do not fight).
+void X11Display::check_foreign_restack(Window w, bool override_redirect) {
+    if (override_redirect || find_window(w) || w == m_clip_window || wm_running())
+        return;
+    const bool any_topmost = std::any_of(m_surfaces.begin(), m_surfaces.end(), [](const auto& kv) {
+        return kv.second->params.topmost && kv.second->mapped;
+    });
+    if (!any_topmost)
+        return;
+    const auto state = read_longs(m_dpy, w, m_atoms._NET_WM_STATE, XA_ATOM);
+    if (std::find(state.begin(), state.end(), static_cast<long>(m_atoms._NET_WM_STATE_ABOVE)) !=
+        state.end())
+        return;
+    m_band_dirty = true;
+}
+
+// ICCCM: the manager records iconic state in WM_STATE, which is what
+// IsIconic reports; the first word is the state.
+void X11Display::read_wm_state(Surface& s) {
+    const auto state = read_longs(m_dpy, s.window, m_atoms.WM_STATE, m_atoms.WM_STATE);
+    if (state.empty())
+        return;
+    const bool iconic = state[0] == IconicState;
+    if (iconic && !s.iconified) {
+        s.iconified = true;
+        push({.type = EventType::Iconified, .surface = s.id});
+    } else if (state[0] == NormalState && s.iconified) {
+        s.iconified = false;
+        push({.type = EventType::Restored, .surface = s.id});
+    }
+}
+
+Rect X11Display::screen_rect() {
+    if (!alive())
+        return {0, 0, 1, 1};
+    return {0, 0, DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)};
+}
+
+// The manager publishes one work area per desktop; without one, or with a
+// nonsensical one, the whole screen is the work area.
+Rect X11Display::work_area() {
+    const Rect screen = screen_rect();
+    if (!alive())
+        return screen;
+    const auto areas = read_longs(m_dpy, m_root, m_atoms._NET_WORKAREA, XA_CARDINAL);
+    const auto desktop = read_longs(m_dpy, m_root, m_atoms._NET_CURRENT_DESKTOP, XA_CARDINAL);
+    size_t index = desktop.empty() ? 0 : static_cast<size_t>(desktop[0]) * 4;
+    if (index + 4 > areas.size())
+        index = 0;
+    if (areas.size() < 4)
+        return screen;
+    Rect r{static_cast<int>(areas[index]), static_cast<int>(areas[index + 1]),
+           static_cast<int>(areas[index] + areas[index + 2]),
+           static_cast<int>(areas[index + 1] + areas[index + 3])};
+    r.left = std::max(r.left, screen.left);
+    r.top = std::max(r.top, screen.top);
+    r.right = std::min(r.right, screen.right);
+    r.bottom = std::min(r.bottom, screen.bottom);
+    return r.empty() ? screen : r;
+}
+
+// Xft.dpi from the resources on the root window, read afresh so that a
+// change made with xrdb is seen; 96 when absent or unreasonable.
+int X11Display::dpi() {
+    if (!alive())
+        return 96;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int dpi = 96;
+    ErrorTrap trap(m_dpy);
+    if (XGetWindowProperty(m_dpy, m_root, m_atoms.RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING,
+                           &actual, &format, &count, &after, &data) == Success &&
+        !trap.failed() && data && format == 8) {
+        static const bool initialized = (XrmInitialize(), true);
+        (void)initialized;
+        std::string text(reinterpret_cast<const char*>(data), count);
+        if (XrmDatabase db = XrmGetStringDatabase(text.c_str())) {
+            char* type = nullptr;
+            XrmValue value{};
+            if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+                const double v = std::atof(value.addr);
+                if (v >= 24 && v <= 960)
+                    dpi = static_cast<int>(v + 0.5);
+            }
+            XrmDestroyDatabase(db);
+        }
+    }
+    if (data)
+        XFree(data);
+    return dpi;
+}
+
+} // namespace dw::display::x11

@@ -1,0 +1,206 @@
+// The X11 backend: one Xlib connection serving every top-level surface.
+//
+// Surfaces are X windows without decoration; the window system above draws
+// the frame. The last presented frame of each surface stays in its image, so
+// exposures are repainted here without a round trip through the window
+// system (no Exposed event is ever reported). Screen reads go to the root
+// window, which shows every application's windows. X errors never end the
+// program: each request whose outcome matters runs in an ErrorTrap, and the
+// loss of the connection becomes a DisplayLost event, after which every
+// entry point does nothing and reads return black/empty.
+#pragma once
+
+#include "display/display.h"
+#include "image.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dw::display::x11 {
+
+// Every atom the backend uses, interned in one round trip.
+struct Atoms {
+#define DW_X11_ATOMS(X)                                                                            \
+    X(WM_PROTOCOLS) X(WM_DELETE_WINDOW) X(WM_STATE) X(WM_CHANGE_STATE) X(WM_CLIENT_MACHINE)      \
+    X(_NET_WM_PING) X(_NET_WM_NAME) X(_NET_WM_ICON) X(_NET_WM_PID) X(_NET_WM_WINDOW_TYPE)         \
+    X(_NET_WM_WINDOW_TYPE_NORMAL) X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_WINDOW_TYPE_POPUP_MENU) \
+    X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_ACTIVE_WINDOW) X(_NET_WORKAREA)               \
+    X(_NET_CURRENT_DESKTOP) X(_NET_SUPPORTING_WM_CHECK) X(_MOTIF_WM_HINTS) X(UTF8_STRING)        \
+    X(CLIPBOARD) X(TARGETS) X(TEXT) X(TIMESTAMP) X(MULTIPLE) X(ATOM_PAIR) X(INCR)                 \
+    X(CLIPBOARD_MANAGER) X(SAVE_TARGETS) X(RESOURCE_MANAGER) X(DW_SELECTION) X(DW_TIMESTAMP)      \
+    X(DW_SAVE_TARGETS)
+#define DW_X11_DECLARE(name) Atom name = None;
+    DW_X11_ATOMS(DW_X11_DECLARE)
+#undef DW_X11_DECLARE
+    void intern(::Display* dpy);
+};
+
+class X11Display final : public dw::display::Display {
+public:
+    // Takes over an open connection.
+    explicit X11Display(::Display* dpy);
+    ~X11Display() override;
+
+    const char* name() const override { return "x11"; }
+    Rect screen_rect() override;
+    Rect work_area() override;
+    int dpi() override;
+
+    SurfaceId create_surface(const SurfaceParams& params) override;
+    void destroy_surface(SurfaceId id) override;
+    void show_surface(SurfaceId id, bool visible) override;
+    void move_surface(SurfaceId id, Rect rect) override;
+    void restack_surface(SurfaceId id, bool topmost, SurfaceId above) override;
+    void set_title(SurfaceId id, const std::string& title) override;
+    void set_icon(SurfaceId id, int w, int h, const uint32_t* argb) override;
+    void activate_surface(SurfaceId id) override;
+    void iconify_surface(SurfaceId id) override;
+    void restore_surface(SurfaceId id) override;
+    void present(SurfaceId id, const PixelView& buffer, Rect dirty) override;
+
+    uint32_t read_pixel(Point p) override;
+    bool read_rect(Rect rect, uint32_t* out, int stride) override;
+
+    Point pointer_position() override;
+    void warp_pointer(Point p) override;
+    bool grab_pointer(SurfaceId id) override;
+    void ungrab_pointer() override;
+    void set_cursor(SurfaceId id, Cursor c) override;
+
+    bool register_hotkey(int id, unsigned modifiers, unsigned vk) override;
+    void unregister_hotkey(int id) override;
+
+    void publish_clipboard(const std::string& text) override;
+    std::optional<std::string> read_clipboard() override;
+
+    void beep() override;
+
+    bool next_event(Event& out) override;
+    void wait(int timeout_ms, std::span<const int> extra_fds) override;
+    void wake() override;
+    uint64_t now_ms() override;
+    void shutdown() override;
+
+private:
+    struct Surface {
+        SurfaceId id = kNoSurface;
+        Window window = None;
+        SurfaceParams params;
+        bool visible = false;
+        bool iconified = false;
+        bool mapped = false;
+        bool presented = false;
+        Cursor cursor = Cursor::Arrow;
+        Image image;
+    };
+    struct Hotkey {
+        unsigned modifiers = 0, vk = 0;
+        KeyCode keycode = 0;
+        unsigned mask = 0; // X modifier mask
+    };
+    // A large selection reply going out in pieces (ICCCM INCR).
+    struct IncrTransfer {
+        Window requestor = None;
+        Atom property = None, type = None;
+        std::string data;
+        size_t offset = 0;
+        uint64_t deadline_ms = 0;
+        bool finished = false; // the final empty piece is out
+    };
+
+    // Connection.
+    bool alive() const { return !m_lost; }
+    static void on_io_error_exit(::Display* dpy, void* self);
+    void push(Event e);
+    void dispatch(XEvent& ev);
+    void pump();
+    // Waits (bounded) for an event the predicate accepts, leaving every other
+    // event queued. Selection requests that arrive meanwhile are answered.
+    bool wait_for(XEvent& out, int timeout_ms, bool (*pred)(const XEvent&, const X11Display&));
+    Time server_time();
+
+    // Window manager.
+    bool wm_running();
+    void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0);
+    void set_net_wm_state(Surface& s);
+    void raise_topmost_band();
+    void check_foreign_restack(Window w, bool override_redirect);
+    void read_wm_state(Surface& s);
+
+    // Surfaces.
+    Surface* find(SurfaceId id);
+    Surface* find_window(Window w);
+    void set_size_hints(Surface& s);
+    void set_window_type(Surface& s);
+    void sync_mapping(Surface& s);
+    void place_in_order(SurfaceId id, SurfaceId above);
+    void handle_configure(Surface& s, const XConfigureEvent& ev);
+    void finish_presents(Surface& s);
+
+    // Input.
+    void update_modifier_masks();
+    unsigned modifiers_of(unsigned state) const;
+    void handle_key(Surface* s, XKeyEvent& ev, bool press);
+    void handle_button(Surface* s, const XButtonEvent& ev, bool press);
+    void handle_focus(Surface* s, const XFocusChangeEvent& ev);
+    void set_active(SurfaceId id);
+    bool grab_hotkey(Hotkey& h);
+    void ungrab_hotkey(const Hotkey& h);
+    ::Cursor cursor_of(Cursor c);
+
+    // Clipboard.
+    void handle_selection_request(const XSelectionRequestEvent& req);
+    bool convert_selection(Window requestor, Atom target, Atom property, Atom& type_out);
+    void handle_incr_property(const XPropertyEvent& ev);
+    void expire_transfers();
+    std::optional<std::string> fetch_selection(Atom target);
+    void hand_clipboard_to_manager();
+
+    ::Display* m_dpy;
+    int m_screen;
+    Window m_root;
+    Atoms m_atoms;
+    ImageContext m_image_ctx;
+    GC m_gc = nullptr;
+    bool m_lost = false;
+    int m_wake[2] = {-1, -1};
+    int m_shm_completion = -1;
+
+    std::map<SurfaceId, std::unique_ptr<Surface>> m_surfaces;
+    std::map<Window, SurfaceId> m_windows;
+    std::vector<SurfaceId> m_order; // top-most first, topmost band in front
+    SurfaceId m_next_id = 1;
+    SurfaceId m_active = kNoSurface;
+    SurfaceId m_grab = kNoSurface;
+    std::deque<Event> m_events;
+    Time m_last_time = CurrentTime;
+    bool m_band_dirty = false;
+    int m_wm_state = -1; // -1 unknown, 0 none, 1 running
+
+    unsigned m_alt_mask = Mod1Mask, m_super_mask = Mod4Mask;
+    unsigned m_num_lock_mask = Mod2Mask, m_scroll_lock_mask = 0;
+    std::map<int, Hotkey> m_hotkeys;
+    std::array<bool, 256> m_keys_down{}; // by keycode, to tell repeats
+
+    std::map<Cursor, ::Cursor> m_cursors;
+
+    Window m_clip_window = None;
+    std::string m_clip_text;
+    bool m_clip_owned = false;
+    Time m_clip_time = CurrentTime;
+    std::vector<IncrTransfer> m_transfers;
+    size_t m_max_property_bytes = 0;
+
+    ShmSegment m_root_shm;
+};
+
+} // namespace dw::display::x11

@@ -1,0 +1,317 @@
+// The non-client area: frame metrics, the classic frame and caption, hit
+// testing, moving by the caption, and the seam to the system menu.
+#include "internal.h"
+#include "queue.h"
+
+#include "win32/gdi.h"
+#include "win32/internal/frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dw::user {
+
+namespace {
+
+bool has_caption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
+// The outer frame's width: a sizing frame, a dialog frame or a thin border,
+// as Win32 chooses it from the styles.
+int outer_frame(DWORD style, DWORD ex_style) {
+    if (style & WS_THICKFRAME)
+        return GetSystemMetrics(SM_CXFRAME);
+    if ((ex_style & WS_EX_DLGMODALFRAME) || (style & WS_DLGFRAME))
+        return GetSystemMetrics(SM_CXDLGFRAME);
+    if ((style & WS_BORDER) || !(style & (WS_CHILD | WS_POPUP)))
+        return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
+int inner_edge(DWORD ex_style) {
+    int n = 0;
+    if (ex_style & WS_EX_CLIENTEDGE)
+        n += GetSystemMetrics(SM_CXEDGE);
+    if (ex_style & WS_EX_STATICEDGE)
+        n += GetSystemMetrics(SM_CXBORDER);
+    return n;
+}
+
+int caption_height(DWORD ex_style) {
+    return (ex_style & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
+}
+
+struct CaptionLayout {
+    RECT caption{};  // window coordinates, without the line below it
+    RECT icon{};
+    RECT close{};
+    RECT maximize{};
+    RECT minimize{};
+    bool has_min_max = false;
+};
+
+CaptionLayout layout(const Window& w) {
+    CaptionLayout l;
+    const int width = w.rect.right - w.rect.left;
+    const int f = outer_frame(w.style, w.ex_style);
+    const int h = caption_height(w.ex_style) - 1;
+    l.caption = {f, f, width - f, f + h};
+    if (w.style & WS_SYSMENU) {
+        const int s = GetSystemMetrics(SM_CXSMICON);
+        l.icon = {f + 2, f + (h - s) / 2, f + 2 + s, f + (h - s) / 2 + s};
+        const int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = h - 4;
+        l.close = {l.caption.right - 2 - bw, f + 2, l.caption.right - 2, f + 2 + bh};
+        l.has_min_max = (w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+        if (l.has_min_max) {
+            l.maximize = {l.close.left - 2 - bw, l.close.top, l.close.left - 2, l.close.bottom};
+            l.minimize = {l.maximize.left - bw, l.close.top, l.maximize.left, l.close.bottom};
+        }
+    }
+    return l;
+}
+
+bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+HFONT caption_font() {
+    static HFONT font = [] {
+        LOGFONTA lf{};
+        lf.lfHeight = -MulDiv(8, GetDeviceCaps(GetDC(nullptr), LOGPIXELSY), 72);
+        lf.lfWeight = FW_BOLD;
+        lf.lfCharSet = ANSI_CHARSET;
+        std::strcpy(lf.lfFaceName, "MS Sans Serif");
+        return CreateFontIndirectA(&lf);
+    }();
+    return font;
+}
+
+void fill(HDC hdc, const RECT& r, int color) { FillRect(hdc, &r, GetSysColorBrush(color)); }
+
+void gradient(HDC hdc, const RECT& r, COLORREF from, COLORREF to) {
+    const int width = std::max<int>(1, r.right - r.left);
+    for (int x = r.left; x < r.right; ++x) {
+        const int t = x - r.left;
+        auto mix = [&](int a, int b) { return a + (b - a) * t / width; };
+        COLORREF c = RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                         mix(GetBValue(from), GetBValue(to)));
+        HBRUSH b = CreateSolidBrush(c);
+        RECT column{x, r.top, x + 1, r.bottom};
+        FillRect(hdc, &column, b);
+        DeleteObject(b);
+    }
+}
+
+// The caption buttons' glyphs, drawn as pixels so that they need no symbol font.
+void glyph(HDC hdc, const RECT& r, int kind, COLORREF color, bool pushed) {
+    const int cx = (r.left + r.right) / 2 - 1 + (pushed ? 1 : 0);
+    const int cy = (r.top + r.bottom) / 2 - 1 + (pushed ? 1 : 0);
+    auto px = [&](int x, int y) { SetPixelV(hdc, x, y, color); };
+    switch (kind) {
+    case 0: // close: a cross two pixels thick
+        for (int i = -3; i <= 3; ++i) {
+            px(cx + i, cy + i);
+            px(cx + i + 1, cy + i);
+            px(cx + i, cy - i);
+            px(cx + i + 1, cy - i);
+        }
+        break;
+    case 1: // maximise: a window outline with a thick top
+        for (int x = cx - 4; x <= cx + 4; ++x) {
+            px(x, cy - 4);
+            px(x, cy - 3);
+            px(x, cy + 3);
+        }
+        for (int y = cy - 4; y <= cy + 3; ++y) {
+            px(cx - 4, y);
+            px(cx + 4, y);
+        }
+        break;
+    case 2: // minimise: a bar at the bottom
+        for (int x = cx - 3; x <= cx + 2; ++x) {
+            px(x, cy + 3);
+            px(x, cy + 2);
+        }
+        break;
+    }
+}
+
+void caption_button(HDC hdc, const RECT& r, int kind, bool enabled) {
+    RECT b = r;
+    fill(hdc, b, COLOR_BTNFACE);
+    DrawEdge(hdc, &b, EDGE_RAISED, BF_RECT);
+    if (enabled) {
+        glyph(hdc, r, kind, GetSysColor(COLOR_BTNTEXT), false);
+    } else {
+        RECT shadow = r;
+        OffsetRect(&shadow, 1, 1);
+        glyph(hdc, shadow, kind, GetSysColor(COLOR_BTNHIGHLIGHT), false);
+        glyph(hdc, r, kind, GetSysColor(COLOR_BTNSHADOW), false);
+    }
+}
+
+void paint_caption(Window& w, HDC hdc) {
+    const CaptionLayout l = layout(w);
+    const bool active = active_window() == w.handle;
+    gradient(hdc, l.caption, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION),
+             GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION));
+    RECT line{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1};
+    fill(hdc, line, COLOR_BTNFACE);
+    int text_left = l.caption.left + 2;
+    if (w.style & WS_SYSMENU) {
+        HICON icon = w.icon_small ? w.icon_small : w.icon_big ? w.icon_big : w.cls ? w.cls->icon : nullptr;
+        if (icon)
+            DrawIconEx(hdc, l.icon.left, l.icon.top, icon, l.icon.right - l.icon.left,
+                       l.icon.bottom - l.icon.top, 0, nullptr, DI_NORMAL);
+        text_left = l.icon.right + 2;
+    }
+    RECT text{text_left, l.caption.top, (w.style & WS_SYSMENU) ? (l.has_min_max ? l.minimize.left : l.close.left) - 2
+                                                              : l.caption.right - 2,
+              l.caption.bottom};
+    HGDIOBJ old_font = SelectObject(hdc, caption_font());
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawTextA(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &text,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(hdc, old_font);
+    if (w.style & WS_SYSMENU) {
+        caption_button(hdc, l.close, 0, true);
+        if (l.has_min_max) {
+            caption_button(hdc, l.maximize, 1, (w.style & WS_MAXIMIZEBOX) != 0);
+            caption_button(hdc, l.minimize, 2, (w.style & WS_MINIMIZEBOX) != 0);
+        }
+    }
+}
+
+SystemMenuHandler g_system_menu = nullptr;
+
+} // namespace
+
+RECT client_rect_for(DWORD style, DWORD ex_style, int width, int height) {
+    const int f = outer_frame(style, ex_style) + inner_edge(ex_style);
+    const int top = f + (has_caption(style) ? caption_height(ex_style) : 0);
+    RECT r{f, top, width - f, height - f};
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+    return r;
+}
+
+void paint_frame(Window& w, HDC hdc) {
+    RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+    const int f = outer_frame(w.style, w.ex_style);
+    if (f >= 3) {
+        // A dialog or sizing frame: a raised edge, then the face colour.
+        DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        for (int i = 2; i < f; ++i) {
+            FrameRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
+            InflateRect(&r, -1, -1);
+        }
+    } else if (f == 1) {
+        FrameRect(hdc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&r, -1, -1);
+    }
+    if (has_caption(w.style)) {
+        paint_caption(w, hdc);
+        r.top += caption_height(w.ex_style);
+    }
+    if (w.ex_style & WS_EX_CLIENTEDGE)
+        DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    if (w.ex_style & WS_EX_STATICEDGE)
+        DrawEdge(hdc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+}
+
+LRESULT frame_hit_test(Window& w, POINT screen) {
+    POINT o = window_origin_on_screen(w);
+    POINT p{screen.x - o.x, screen.y - o.y};
+    RECT whole{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+    if (!inside(whole, p))
+        return HTNOWHERE;
+    if (inside(w.client, p))
+        return HTCLIENT;
+    if (has_caption(w.style)) {
+        const CaptionLayout l = layout(w);
+        RECT cap = l.caption;
+        cap.bottom += 1;
+        if (inside(cap, p)) {
+            if (w.style & WS_SYSMENU) {
+                if (inside(l.close, p))
+                    return HTCLOSE;
+                if (l.has_min_max && inside(l.minimize, p))
+                    return HTMINBUTTON;
+                if (l.has_min_max && inside(l.maximize, p))
+                    return HTMAXBUTTON;
+                if (p.x < l.icon.right + 1)
+                    return HTSYSMENU;
+            }
+            return HTCAPTION;
+        }
+    }
+    return HTBORDER;
+}
+
+void set_system_menu_handler(SystemMenuHandler handler) { g_system_menu = handler; }
+
+void open_system_menu(Window& w, POINT screen, bool from_keyboard) {
+    if (!(w.style & WS_SYSMENU) || !g_system_menu)
+        return;
+    if (from_keyboard || screen.x == -1) {
+        // From the keyboard or the icon: below the caption's icon.
+        POINT o = window_origin_on_screen(w);
+        const CaptionLayout l = layout(w);
+        screen = {o.x + l.caption.left, o.y + l.caption.bottom + 1};
+    }
+    g_system_menu(w.handle, screen, from_keyboard);
+}
+
+void run_move_loop(Window& w, bool from_keyboard) {
+    HWND h = w.handle;
+    if (is_child(w) || (w.style & WS_MINIMIZE))
+        return;
+    RECT start;
+    GetWindowRect(h, &start);
+    POINT anchor;
+    GetCursorPos(&anchor);
+    call_proc(w, WM_ENTERSIZEMOVE, 0, 0);
+    SetCapture(h);
+    bool done = false;
+    MSG msg;
+    RECT now = start;
+    while (!done && GetCapture() == h && GetMessageA(&msg, nullptr, 0, 0)) {
+        switch (msg.message) {
+        case WM_MOUSEMOVE:
+            if (!from_keyboard) {
+                now = start;
+                OffsetRect(&now, msg.pt.x - anchor.x, msg.pt.y - anchor.y);
+                SetWindowPos(h, nullptr, now.left, now.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            break;
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDOWN:
+            done = true;
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (msg.wParam == VK_ESCAPE) {
+                SetWindowPos(h, nullptr, start.left, start.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                done = true;
+            } else if (msg.wParam == VK_RETURN) {
+                done = true;
+            } else if (msg.wParam >= VK_LEFT && msg.wParam <= VK_DOWN) {
+                const int step = 8;
+                const int dx = msg.wParam == VK_LEFT ? -step : msg.wParam == VK_RIGHT ? step : 0;
+                const int dy = msg.wParam == VK_UP ? -step : msg.wParam == VK_DOWN ? step : 0;
+                OffsetRect(&now, dx, dy);
+                SetWindowPos(h, nullptr, now.left, now.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            break;
+        default:
+            DispatchMessageA(&msg);
+            break;
+        }
+    }
+    if (msg.message == WM_QUIT)
+        PostQuitMessage(static_cast<int>(msg.wParam));
+    if (GetCapture() == h)
+        ReleaseCapture();
+    if (Window* again = find(h))
+        call_proc(*again, WM_EXITSIZEMOVE, 0, 0);
+}
+
+} // namespace dw::user

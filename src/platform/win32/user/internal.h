@@ -1,0 +1,40 @@
+// Functions shared by the files of user/ (not a public surface).
+#pragma once
+
+#include "window.h"
+
+namespace dw::user {
+
+// frame.cpp: the non-client area. Fills the client rectangle (relative to
+// the window rectangle) that a window of these styles and size has.
+RECT client_rect_for(DWORD style, DWORD ex_style, int width, int height);
+void paint_frame(Window& w, HDC hdc);
+LRESULT frame_hit_test(Window& w, POINT screen);
+void open_system_menu(Window& w, POINT screen, bool from_keyboard);
+// Lets the user move the window with the mouse (caption drag) or with the
+// keyboard (SC_MOVE); returns when the move ends.
+void run_move_loop(Window& w, bool from_keyboard);
+
+// painting.cpp
+void invalidate(Window& w, const RECT* client_rect, bool erase, bool frame, bool children);
+// Invalidates what the window covers of its parent (or nothing for a
+// top-level window: the display composes those).
+void invalidate_behind(Window& w);
+void paint_now(Window& w, bool children);
+void present_window(Window& w, const RECT& buffer_rect);
+
+// focus.cpp
+void set_active(HWND hwnd, int how);
+void on_window_destroyed(Window& w); // focus, activation and capture leave it
+HWND active_window();
+void app_deactivated();
+
+// input.cpp
+void update_cursor_for_pointer();
+void unregister_hotkeys_of(HWND hwnd);
+
+// geometry.cpp
+void restack_display(Window& w);
+void set_minimized(Window& w, bool minimized);
+
+} // namespace dw::user

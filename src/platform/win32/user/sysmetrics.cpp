@@ -1,0 +1,87 @@
+// System metrics of the classic look at 96 DPI, scaled with the display's
+// logical DPI, and the system parameters the application reads.
+#include "internal.h"
+
+namespace {
+int scale(int px) {
+    const int dpi = dw::display::current().dpi();
+    return dpi == 96 ? px : (px * dpi + 48) / 96;
+}
+} // namespace
+
+int GetSystemMetrics(int index) {
+    dw::display::Rect screen = dw::display::current().screen_rect();
+    dw::display::Rect work = dw::display::current().work_area();
+    switch (index) {
+    case SM_CXSCREEN:
+        return screen.width();
+    case SM_CYSCREEN:
+        return screen.height();
+    case SM_CXFULLSCREEN:
+        return work.width();
+    case SM_CYFULLSCREEN:
+        return work.height() - scale(19);
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return scale(16);
+    case SM_CYCAPTION:
+        return scale(19);
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+        return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return scale(32);
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return scale(16);
+    case SM_CYSMCAPTION:
+        return scale(15);
+    case SM_CYMENU:
+        return scale(19);
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+        return scale(18);
+    case SM_CXMIN:
+        return scale(112);
+    case SM_CYMIN:
+        return scale(27);
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+        return 4;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+        return scale(13);
+    default:
+        return 0;
+    }
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT, PVOID pv, UINT) {
+    switch (action) {
+    case SPI_GETWORKAREA: {
+        if (!pv)
+            return FALSE;
+        dw::display::Rect r = dw::display::current().work_area();
+        *static_cast<RECT*>(pv) = {r.left, r.top, r.right, r.bottom};
+        return TRUE;
+    }
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+}

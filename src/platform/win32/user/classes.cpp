@@ -1,6 +1,8 @@
 // Window classes: registration and lookup.
 #include "window.h"
 
+#include "win32/internal/standard_classes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -37,6 +39,7 @@ WindowClass* by_name(const char* name, HINSTANCE instance, bool any_instance) {
 } // namespace
 
 WindowClass* find_class(const char* name, HINSTANCE instance) {
+    register_standard_classes();
     // Win32 looks for a class of the given module first, then global ones;
     // we have one module image, so any module's class will do.
     return by_name(name, instance, true);

@@ -150,11 +150,25 @@ void Harness::click(int x, int y, int button) {
 }
 
 void Harness::key(unsigned vk, unsigned ch, unsigned modifiers) {
+    // Modifier keys go down before the key and up after it, as on a keyboard.
+    static const std::pair<unsigned, unsigned> kModifierKeys[] = {
+        {display::kModControl, VK_CONTROL}, {display::kModAlt, VK_MENU}, {display::kModShift, VK_SHIFT}};
     const unsigned old = m_display->modifiers();
-    m_display->set_modifiers(modifiers);
+    unsigned held = old;
+    for (auto [bit, mod_vk] : kModifierKeys)
+        if ((modifiers & bit) && !(held & bit)) {
+            held |= bit;
+            m_display->set_modifiers(held);
+            m_display->inject_key(mod_vk, 0, true);
+        }
     m_display->inject_key(vk, ch, true);
     m_display->inject_key(vk, 0, false);
-    m_display->set_modifiers(old);
+    for (auto [bit, mod_vk] : kModifierKeys)
+        if ((held & bit) && !(old & bit)) {
+            held &= ~bit;
+            m_display->set_modifiers(held);
+            m_display->inject_key(mod_vk, 0, false);
+        }
     pump();
 }
 

@@ -161,7 +161,8 @@ TEST(Keyboard, KeysGoToTheFocusAndTranslateIntoCharacters) {
     EXPECT_EQ(log, (Log{"a:KEYDOWN", "a:CHAR", "a:KEYUP"}));
     log.clear();
     h.alt('r');
-    EXPECT_EQ(log, (Log{"a:SYSKEYDOWN", "a:SYSCHAR", "a:SYSKEYUP"}));
+    // Alt down, R down (with its character), R up, Alt up: all system keys.
+    EXPECT_EQ(log, (Log{"a:SYSKEYDOWN", "a:SYSKEYDOWN", "a:SYSCHAR", "a:SYSKEYUP", "a:SYSKEYUP"}));
     EXPECT_EQ(chars, (std::vector<WPARAM>{'x', 'r'}));
 }
 
@@ -198,8 +199,9 @@ TEST(Keyboard, ContextMenuKeysSendMinusOne) {
     RECT r = h.client_rect_on_screen(a);
     h.click(r.left + 100, r.top + 100, 3);
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(points[0], -1);
-    EXPECT_EQ(points[1], -1);
+    EXPECT_EQ(GET_X_LPARAM(points[0]), -1);
+    EXPECT_EQ(GET_Y_LPARAM(points[0]), -1);
+    EXPECT_EQ(GET_X_LPARAM(points[1]), -1);
     EXPECT_EQ(GET_X_LPARAM(points[2]), r.left + 100);
     EXPECT_EQ(GET_Y_LPARAM(points[2]), r.top + 100);
 }

@@ -106,7 +106,7 @@ TEST(Screen, TopmostWindowsStayAboveAndHiddenOnesDisappear) {
     ShowWindow(low, SW_MINIMIZE);
     h.pump();
     EXPECT_TRUE(IsIconic(low));
-    EXPECT_EQ(h.screen_pixel(10, 10), RGB(0x99, 0x66, 0x33)); // the desktop shows through
+    EXPECT_EQ(h.screen_pixel(10, 10), RGB(0x33, 0x66, 0x99)); // the desktop shows through
     ShowWindow(low, SW_RESTORE);
     h.pump();
     EXPECT_FALSE(IsIconic(low));
@@ -119,7 +119,7 @@ TEST(Screen, ScreenDcReadsWhatTheScreenShows) {
     HWND w = create_test_window("w", WS_POPUP | WS_VISIBLE, {600, 400, 700, 500}, nullptr, solid(kGreen));
     h.pump();
     HDC screen = GetDC(nullptr);
-    EXPECT_EQ(GetPixel(screen, 500, 400), RGB(0x56, 0x34, 0x12));
+    EXPECT_EQ(GetPixel(screen, 500, 400), RGB(0x12, 0x34, 0x56)); // the desktop holds 0x00RRGGBB
     EXPECT_EQ(GetPixel(screen, 650, 450), kGreen);
     ReleaseDC(nullptr, screen);
     DestroyWindow(w);

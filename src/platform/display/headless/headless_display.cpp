@@ -101,7 +101,15 @@ void HeadlessDisplay::set_title(SurfaceId id, const std::string& title) {
         s->params.title = title;
 }
 
+// The program's own requests are obeyed silently: only activation changes
+// that the desktop makes itself are reported, so that an echo of an old
+// request can never undo a newer one.
 void HeadlessDisplay::activate_surface(SurfaceId id) {
+    if (find(id))
+        m_active = id;
+}
+
+void HeadlessDisplay::desktop_activate(SurfaceId id) {
     if (!find(id) || m_active == id)
         return;
     if (m_active != kNoSurface)
@@ -210,7 +218,7 @@ void HeadlessDisplay::inject_button(int button, bool down) {
     if (down && !m_grab && target) {
         const Surface& s = *find(target);
         if (s.params.kind == SurfaceKind::Normal)
-            activate_surface(target);
+            desktop_activate(target);
     }
     push({.type = down ? EventType::ButtonDown : EventType::ButtonUp,
           .surface = target,

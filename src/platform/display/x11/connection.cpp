@@ -101,18 +101,20 @@ X11Display::X11Display(::Display* dpy)
 }
 
 X11Display::~X11Display() {
-    if (alive()) {
-        for (auto& [id, s] : m_surfaces) {
-            s->image.reset();
-            if (s->window)
-                XDestroyWindow(m_dpy, s->window);
-        }
-        m_root_shm.destroy(m_dpy);
+    // After a lost connection only client-side memory is freed.
+    for (auto& [id, s] : m_surfaces) {
+        s->image.reset(alive());
+        if (s->window && alive())
+            XDestroyWindow(m_dpy, s->window);
+    }
+    m_surfaces.clear();
+    m_root_shm.destroy(m_dpy, alive());
+    if (alive())
         for (auto& [c, cursor] : m_cursors)
             XFreeCursor(m_dpy, cursor);
-        if (m_gc)
-            XFreeGC(m_dpy, m_gc);
-    }
+    // Frees client memory too; on a dead connection Xlib drops the request.
+    if (m_gc)
+        XFreeGC(m_dpy, m_gc);
     XCloseDisplay(m_dpy);
     for (int fd : m_wake)
         if (fd >= 0)

@@ -17,10 +17,15 @@ int handle_x_error(::Display* dpy, XErrorEvent* e) {
     return 0;
 }
 
+// Xlib's own handler for a broken connection exits the process; returning
+// instead lets the per-connection exit handler report the loss (X11Display).
+static int handle_io_error(::Display*) { return 0; }
+
 void install_error_handler() {
     static bool installed = false;
     if (!installed) {
         XSetErrorHandler(handle_x_error);
+        XSetIOErrorHandler(handle_io_error);
         installed = true;
     }
 }

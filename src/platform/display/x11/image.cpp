@@ -90,10 +90,11 @@ bool ShmSegment::create(ImageContext& ctx, size_t bytes) {
     return true;
 }
 
-void ShmSegment::destroy(::Display* dpy) {
+void ShmSegment::destroy(::Display* dpy, bool tell_server) {
     if (!valid())
         return;
-    XShmDetach(dpy, &info);
+    if (tell_server)
+        XShmDetach(dpy, &info);
     shmdt(info.shmaddr);
     info = {};
     size = 0;
@@ -107,11 +108,11 @@ void Image::adopt(XImage* image, const ShmSegment& shm) {
         m_image->obdata = reinterpret_cast<char*>(&m_shm.info);
 }
 
-void Image::reset() {
+void Image::reset(bool tell_server) {
     if (!m_image)
         return;
     if (shared()) {
-        m_shm.destroy(m_dpy);
+        m_shm.destroy(m_dpy, tell_server);
         m_image->data = nullptr;
     }
     XDestroyImage(m_image);

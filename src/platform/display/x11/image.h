@@ -40,7 +40,8 @@ struct ShmSegment {
 
     // False (and ctx.shm turned off for good) when the server refuses it.
     bool create(ImageContext& ctx, size_t bytes);
-    void destroy(::Display* dpy);
+    // Without telling the server when the connection is gone.
+    void destroy(::Display* dpy, bool tell_server = true);
     bool valid() const { return size != 0; }
 };
 
@@ -54,7 +55,7 @@ public:
     // (Re)allocates w x h pixels, keeping what overlaps of the old contents.
     // Turns ctx.shm off for good when the server refuses our segment.
     bool resize(ImageContext& ctx, int w, int h);
-    void reset();
+    void reset(bool tell_server = true);
 
     int width() const { return m_image ? m_image->width : 0; }
     int height() const { return m_image ? m_image->height : 0; }

@@ -145,10 +145,9 @@ void X11Display::destroy_surface(SurfaceId id) {
         ungrab_pointer();
     if (m_active == id)
         m_active = kNoSurface;
-    if (alive()) {
-        s->image.reset();
-        if (s->window)
-            XDestroyWindow(m_dpy, s->window);
+    s->image.reset(alive());
+    if (alive() && s->window) {
+        XDestroyWindow(m_dpy, s->window);
         XFlush(m_dpy);
     }
     m_windows.erase(s->window);
@@ -162,12 +161,16 @@ void X11Display::sync_mapping(Surface& s) {
     const bool want = s.visible && !s.iconified && !s.params.rect.empty() && s.window;
     if (want == s.mapped)
         return;
-    s.mapped = want;
     if (want) {
-        // Managers drop the state of withdrawn windows; say it again.
+        // Managers drop the state of withdrawn windows; say it again (as a
+        // property, which is how a window about to be mapped says it).
         set_net_wm_state(s);
+        s.mapped = true;
         XMapWindow(m_dpy, s.window);
-    } else if (s.params.kind == SurfaceKind::Normal) {
+        return;
+    }
+    s.mapped = false;
+    if (s.params.kind == SurfaceKind::Normal) {
         // The synthetic UnmapNotify tells the manager the window is
         // withdrawn, not iconified (ICCCM 4.1.4).
         XWithdrawWindow(m_dpy, s.window, m_screen);

@@ -1,5 +1,7 @@
 #include "win32/internal/standard_classes.h"
 
+#include <initializer_list>
+
 // While the controls are being written in parallel, a class whose file is
 // not there yet is simply not registered (weak references).
 namespace dw::controls {

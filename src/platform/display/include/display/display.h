@@ -76,8 +76,8 @@ enum class EventType {
     KeyUp,        // vk
     Hotkey,       // hotkey id
     CloseRequest, // surface: the desktop asked to close it
-    Activated,    // surface got the input focus from the desktop
-    Deactivated,  // surface lost it
+    Activated,    // the desktop gave surface the input focus by itself
+    Deactivated,  // the desktop took it away (never an echo of activate_surface)
     Moved,        // surface, rect: the desktop moved or resized it
     Iconified,    // surface
     Restored,     // surface

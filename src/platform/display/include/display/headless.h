@@ -75,6 +75,8 @@ public:
     void set_modifiers(unsigned mods) { m_modifiers = mods; }
     unsigned modifiers() const { return m_modifiers; }
     void inject_close_request(SurfaceId id);
+    // The desktop activates a surface by itself (a click, a task switcher).
+    void desktop_activate(SurfaceId id);
     // A key event as another application would get it: nothing reaches our
     // surfaces, only hotkeys fire. Stands for "another window has the focus".
     void set_foreign_focus(bool foreign) { m_foreign_focus = foreign; }

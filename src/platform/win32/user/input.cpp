@@ -4,15 +4,13 @@
 #include "internal.h"
 #include "queue.h"
 
+#include "win32/internal/gdi_support.h"
 #include "win32/trace.h"
 
 #include <cstdlib>
 #include <map>
 #include <optional>
 
-namespace dw::gdi {
-std::optional<dw::display::Cursor> cursor_shape(HCURSOR cursor);
-}
 
 namespace dw::user {
 

@@ -1,0 +1,384 @@
+// Dyewell's compiled resources: the three dialog templates control by
+// control, the corner menu, the strings, the corner bitmaps pixel by pixel
+// and the icon's images and masks.
+#include "dyewell_resources.h"
+#include "resource.h"
+#include "win32/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <set>
+#include <span>
+#include <string>
+
+// The template styles below rest on these documented values.
+static_assert(WS_CHILD == 0x40000000L && WS_VISIBLE == 0x10000000L && WS_GROUP == 0x00020000L &&
+              WS_TABSTOP == 0x00010000L);
+static_assert(TBS_VERT == 0x2 && TBS_BOTH == 0x8 && TBS_NOTICKS == 0x10 &&
+              TBS_ENABLESELRANGE == 0x20);
+static_assert(TBM_GETPOS == 0x400 && TBM_SETPOS == 1029 && TBM_SETRANGEMIN == 1031 &&
+              TBM_SETRANGEMAX == 1032 && TBM_GETTHUMBRECT == 1049 && TBM_GETCHANNELRECT == 1050 &&
+              TBM_SETBUDDY == 0x420 && TBM_GETBUDDY == 1057);
+static_assert(EN_SETFOCUS == 0x100 && EN_KILLFOCUS == 0x200 && EN_CHANGE == 0x300 &&
+              EN_UPDATE == 0x400);
+static_assert(BS_PUSHLIKE == 0x1000 && BS_OWNERDRAW == 0xB && BS_AUTORADIOBUTTON == 0x9 &&
+              BS_VCENTER == 0xC00);
+static_assert(SS_NOTIFY == 0x100 && SS_CENTERIMAGE == 0x200 && SS_ICON == 0x3 &&
+              SS_NOPREFIX == 0x80);
+static_assert(ES_NUMBER == 0x2000 && ES_AUTOHSCROLL == 0x80 && ES_CENTER == 0x1);
+static_assert(UDS_SETBUDDYINT == 0x2 && UDS_ALIGNRIGHT == 0x4 && UDS_AUTOBUDDY == 0x10 &&
+              UDS_ARROWKEYS == 0x20 && UDM_SETRANGE32 == 0x46F && UDM_GETPOS32 == 0x472);
+static_assert(static_cast<WORD>(TTN_NEEDTEXTA) == 0xFDF8 && TTM_ADDTOOLA == 0x404 &&
+              TTM_RELAYEVENT == 0x407 && TTM_UPDATETIPTEXTA == 0x40C && TTF_IDISHWND == 1);
+static_assert(TTTOOLINFOA_V1_SIZE < TTTOOLINFOA_V2_SIZE &&
+              TTTOOLINFOA_V3_SIZE == sizeof(TOOLINFOA));
+static_assert(DS_MODALFRAME == 0x80 && DS_SETFONT == 0x40 && DM_GETDEFID == 0x400 &&
+              DC_HASDEFID == 0x534B && WS_EX_APPWINDOW == 0x40000);
+static_assert(MF_SEPARATOR == 0x800 && MF_POPUP == 0x10 && TPM_RIGHTBUTTON == 2);
+
+namespace {
+
+using dw::res::DialogItem;
+using dw::res::DialogTemplate;
+
+struct Control {
+    DWORD id;
+    const char* class_name;
+    const char* text; // nullptr: the text is the icon ordinal text_id
+    short x, y, cx, cy;
+    DWORD style;
+    DWORD ex_style;
+    WORD text_id;
+};
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kSlider = kChild | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_ENABLESELRANGE;
+constexpr DWORD kValueEdit = kChild | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kHiddenLabel = WS_CHILD | SS_LEFT | WS_GROUP;
+constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
+constexpr DWORD kCheck = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DWORD kCorner = kChild | BS_OWNERDRAW | WS_TABSTOP;
+constexpr DWORD kLabel = kChild | SS_LEFT | WS_GROUP;
+constexpr DWORD kRightLabel = kChild | SS_RIGHT | SS_CENTERIMAGE;
+constexpr DWORD kGroupBox = kChild | BS_GROUPBOX | WS_GROUP;
+constexpr DWORD kNumber = kChild | ES_RIGHT | ES_NUMBER | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kSpin = kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
+constexpr DWORD kTextEdit = kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kNone = 0xFFFF; // the number of every unnumbered control
+
+// The main window, in template order.
+const Control kMainDialog[] = {
+    {1000, "msctls_trackbar32", "", 7, 7, 18, 57, kSlider | WS_GROUP | WS_TABSTOP, 0},
+    {1001, "msctls_trackbar32", "", 28, 7, 18, 57, kSlider | WS_TABSTOP, 0},
+    {1002, "msctls_trackbar32", "", 49, 7, 18, 57, kSlider | WS_TABSTOP, 0},
+    {kNone, "Static", "&R", 11, 0, 8, 8, kHiddenLabel, 0},
+    {1022, "Edit", "", 7, 64, 18, 12, kValueEdit, WS_EX_CLIENTEDGE},
+    {kNone, "Static", "&G", 32, 0, 8, 8, kHiddenLabel, 0},
+    {1023, "Edit", "", 27, 64, 18, 12, kValueEdit, 0},
+    {kNone, "Static", "&B", 53, 0, 8, 8, kHiddenLabel, 0},
+    {1024, "Edit", "", 48, 64, 18, 12, kValueEdit, 0},
+    {1020, "Button", "Re&set", 71, 7, 32, 14, kPush | WS_GROUP, 0},
+    {1006, "Button", "&Copy", 109, 7, 32, 14, kPush, 0},
+    {1004, "Button", "&Options", 148, 7, 32, 14, kPush, 0},
+    {1008, "Button", "&Foreground", 71, 25, 54, 10, kRadio | WS_GROUP, 0},
+    {1009, "Button", "Bac&kground", 71, 38, 54, 10, kRadio, 0},
+    {1012, "Button", "&Hexadecimal", 71, 51, 54, 10, kCheck | WS_GROUP, 0},
+    {1021, "Button", "&Web Safe", 133, 51, 47, 10, kCheck, 0},
+    {1010, "Button", "&Pick Colour", 71, 64, 54, 14, kCheck | BS_PUSHLIKE | WS_GROUP, 0},
+    {1040, "Button", "&Magnify", 133, 66, 41, 10, kCheck, 0},
+    {1016, "Button", "", 157, 25, 11, 11, kCorner | WS_GROUP, 0},
+    {1018, "Button", "", 157, 36, 11, 11, kCorner, 0},
+    {1017, "Button", "", 169, 25, 11, 11, kCorner, 0},
+    {1019, "Button", "", 169, 36, 11, 11, kCorner, 0},
+    {1003, "Static", "Sample Display", 7, 81, 173, 50,
+     kChild | SS_CENTER | SS_NOTIFY | SS_CENTERIMAGE | WS_GROUP, WS_EX_CLIENTEDGE},
+};
+
+const Control kOptionsDialog[] = {
+    {IDOK, "Button", "OK", 145, 10, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0},
+    {IDCANCEL, "Button", "Cancel", 145, 28, 50, 14, kPush, 0},
+    {1025, "Button", "&Default", 145, 66, 50, 14, kPush, 0},
+    {kNone, "Button", "Main Window Position", 7, 7, 128, 26, kGroupBox, 0},
+    {1051, "Button", "&Always On Top", 12, 17, 65, 10, kCheck, 0},
+    {kNone, "Button", "Magnifier", 7, 36, 128, 44, kGroupBox, 0},
+    {kNone, "Static", "Window Si&ze", 32, 45, 45, 12, kRightLabel, 0},
+    {1045, "Edit", "", 83, 45, 43, 12, kNumber | ES_AUTOHSCROLL, 0},
+    {1047, "msctls_updown32", "", 136, 45, 9, 12, kSpin, 0},
+    {kNone, "Static", "&Pixels Shown", 31, 60, 46, 12, kRightLabel | WS_GROUP, 0},
+    {1046, "Edit", "", 83, 60, 43, 12, kNumber | ES_AUTOHSCROLL, 0},
+    {1048, "msctls_updown32", "", 136, 60, 9, 12, kSpin, 0},
+    {kNone, "Button", "Sample Display", 7, 84, 188, 89, kGroupBox, 0},
+    {1026, "Button", "S&hape", 12, 94, 37, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
+    {1027, "Button", "&Text", 12, 137, 30, 13, kRadio | WS_TABSTOP, 0},
+    {1028, "Button", "&Rectangle", 54, 94, 49, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
+    {1029, "Button", "Tria&ngle", 54, 108, 41, 12, kRadio | WS_TABSTOP, 0},
+    {1030, "Button", "&Ellipse", 54, 122, 36, 12, kRadio | WS_TABSTOP, 0},
+    {1037, "Static", "Hei&ght", 110, 94, 25, 12, kRightLabel | WS_GROUP, 0},
+    {1031, "Edit", "", 142, 94, 43, 12, kNumber, 0},
+    {1033, "msctls_updown32", "", 186, 94, 9, 12, kSpin, 0},
+    {1038, "Static", "&Width", 111, 108, 24, 12, kRightLabel | WS_GROUP, 0},
+    {1032, "Edit", "", 142, 108, 43, 12, kNumber, 0},
+    {1034, "msctls_updown32", "", 186, 108, 9, 12, kSpin, 0},
+    {1007, "Button", "&Font ...", 12, 152, 38, 14, kPush, 0},
+    {1057, "Button", "Sa&mple", 54, 137, 39, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
+    {1054, "Button", "Cursor &Screen Coordinates", 54, 152, 98, 12, kRadio | BS_VCENTER, 0},
+    {1035, "Edit", "", 96, 137, 90, 12, kTextEdit | WS_GROUP, 0},
+    {kNone, "Button", "\"Copy to Clipboard\" Formatting Strings", 7, 178, 188, 44, kGroupBox, 0},
+    {kNone, "Static", "De&cimal", 51, 187, 26, 12, kRightLabel | WS_GROUP, 0},
+    {1049, "Edit", "", 83, 187, 103, 12, kTextEdit, 0},
+    {kNone, "Static", "He&xadecimal", 35, 202, 42, 12, kRightLabel | WS_GROUP, 0},
+    {1050, "Edit", "", 83, 202, 103, 12, kTextEdit, 0},
+};
+
+const Control kAboutDialog[] = {
+    {IDOK, "Button", "OK", 166, 7, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0},
+    {kNone, "Static", nullptr, 13, 15, 20, 20, kChild | SS_ICON, 0, 128},
+    {kNone, "Static", "Dyewell Version 1.0 (beta)", 44, 7, 79, 8, kLabel | SS_NOPREFIX, 0},
+    {kNone, "Static", "(c) 2003", 44, 22, 28, 8, kLabel, 0},
+    {1041, "Static", "Ida Lark", 74, 22, 33, 8, kLabel, 0},
+    {kNone, "Static", "Based on", 44, 37, 31, 8, kLabel, 0},
+    {1043, "Static", "Swatchling", 76, 37, 56, 8, kLabel, 0},
+    {kNone, "Static", "by Oren Pell", 133, 37, 50, 8, kLabel, 0},
+    {1042, "Static", "", 195, 25, 20, 20, kChild | SS_ICON, 0},
+};
+
+struct DialogCase {
+    WORD id;
+    const char* caption;
+    DWORD style;
+    DWORD ex_style;
+    short cx, cy;
+    std::span<const Control> controls;
+};
+
+constexpr DWORD kModalFrame = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+
+const DialogCase kDialogs[] = {
+    {102, "Dyewell", kModalFrame | WS_VISIBLE | WS_MINIMIZEBOX, WS_EX_APPWINDOW, 187, 138,
+     kMainDialog},
+    {134, "Dyewell Options", kModalFrame, 0, 202, 230, kOptionsDialog},
+    {100, "About Dyewell", kModalFrame, 0, 223, 52, kAboutDialog},
+};
+
+class AppResources : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_instance = dw::res::allocate_instance();
+        dw::res::register_dyewell_resources(s_instance);
+    }
+    static void TearDownTestSuite() { dw::res::register_module(s_instance, nullptr); }
+
+    static HINSTANCE s_instance;
+};
+
+HINSTANCE AppResources::s_instance = nullptr;
+
+TEST_F(AppResources, DialogTemplatesHoldTheirControlsInTemplateOrder) {
+    for (const DialogCase& want : kDialogs) {
+        SCOPED_TRACE("dialog " + std::to_string(want.id));
+        const DialogTemplate* d = dw::res::find_dialog(s_instance, MAKEINTRESOURCEA(want.id));
+        ASSERT_NE(d, nullptr);
+        EXPECT_STREQ(d->caption, want.caption);
+        EXPECT_EQ(d->style, want.style);
+        EXPECT_EQ(d->ex_style, want.ex_style);
+        EXPECT_EQ((std::array{d->x, d->y, d->cx, d->cy}),
+                  (std::array<short, 4>{0, 0, want.cx, want.cy}));
+        EXPECT_STREQ(d->font_face, "MS Sans Serif");
+        EXPECT_EQ(d->point_size, 8);
+        ASSERT_EQ(d->item_count, want.controls.size());
+        for (size_t i = 0; i < want.controls.size(); ++i) {
+            const Control& c = want.controls[i];
+            const DialogItem& got = d->items[i];
+            SCOPED_TRACE("control #" + std::to_string(i + 1) + ", id " + std::to_string(c.id));
+            EXPECT_EQ(got.id, c.id);
+            EXPECT_STREQ(got.class_name, c.class_name);
+            if (c.text) {
+                EXPECT_EQ(got.text.id, 0);
+                EXPECT_STREQ(got.text.text, c.text);
+            } else {
+                EXPECT_EQ(got.text.id, c.text_id);
+            }
+            EXPECT_EQ((std::array{got.x, got.y, got.cx, got.cy}),
+                      (std::array{c.x, c.y, c.cx, c.cy}));
+            EXPECT_EQ(got.style, c.style);
+            EXPECT_EQ(got.ex_style, c.ex_style);
+        }
+    }
+}
+
+TEST_F(AppResources, MainWindowStylesHaveTheirDocumentedNumbers) {
+    const DialogTemplate* d = dw::res::find_dialog(s_instance, MAKEINTRESOURCEA(102));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->item_count, std::size(kMainDialog));
+    EXPECT_EQ(d->style, 0x90CA00C0u);
+    EXPECT_EQ(d->items[0].style, 0x5003003Au);  // red slider
+    EXPECT_EQ(d->items[3].style, 0x40020000u);  // hidden "&R"
+    EXPECT_EQ(d->items[16].style, 0x50031003u); // "&Pick Colour"
+    EXPECT_EQ(d->items[18].style, 0x5003000Bu); // top-left corner button
+    EXPECT_EQ(d->items[22].style, 0x50020301u); // the sample display
+}
+
+TEST_F(AppResources, CornerMenuListsTheFourCorners) {
+    const dw::res::MenuTemplate* menu = dw::res::find_menu(s_instance, MAKEINTRESOURCEA(133));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->item_count, 1u);
+    const dw::res::MenuItem& popup = menu->items[0];
+    EXPECT_EQ(popup.flags, static_cast<UINT>(MF_POPUP));
+    const std::pair<WORD, const char*> items[] = {{32771, "Top &Left"},
+                                                  {32772, "&Top Right"},
+                                                  {32773, "&Bottom Left"},
+                                                  {32774, "Bottom &Right"}};
+    ASSERT_EQ(popup.item_count, std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) {
+        EXPECT_EQ(popup.items[i].id, items[i].first);
+        EXPECT_STREQ(popup.items[i].text, items[i].second);
+        EXPECT_EQ(popup.items[i].flags, static_cast<UINT>(MF_STRING));
+    }
+}
+
+TEST_F(AppResources, StringsReadAsTheyStand) {
+    const std::pair<UINT, const char*> strings[] = {
+        {1, "Save and apply settings"},
+        {2, "Use old settings"},
+        {101, "&About Dyewell..."},
+        {102, "%d"},
+        {103, "%02X"},
+        {104, "%r, %g, %b"},
+        {105, "%02R%02G%02B"},
+        {106, "AaBbYyZz"},
+        {1006, "Copy colour values to the clipboard"},
+        {1021, "Restrict the avalable colours to the 216 websafe colours"},
+        {1030, "Use a ellipse to show the foreground colour in the sample display"},
+        {1031, "The height in pixels of the shape in the sample diplay"},
+        {1054, "Use the cursor's current screen position"},
+    };
+    for (const auto& [id, text] : strings) {
+        char buffer[128];
+        EXPECT_EQ(LoadStringA(s_instance, id, buffer, sizeof buffer),
+                  static_cast<int>(strlen(text)));
+        EXPECT_STREQ(buffer, text) << "string " << id;
+    }
+}
+
+TEST_F(AppResources, EveryNumberedControlHasATooltipExceptTheOnesWithout) {
+    // The up-downs and the two shape labels of the options dialog show no
+    // tip, and the About box has no string tooltips at all.
+    const std::set<DWORD> without = {1033, 1034, 1037, 1038, 1047, 1048, 1041, 1042, 1043};
+    for (const DialogCase& dialog : kDialogs) {
+        for (const Control& c : dialog.controls) {
+            if (c.id == kNone)
+                continue;
+            bool has_string = dw::res::find_string(s_instance, c.id) != nullptr;
+            EXPECT_EQ(has_string, !without.count(c.id)) << "control " << c.id;
+        }
+    }
+}
+
+// A 4-bit DIB as the resource holds it: the header, 16 palette entries,
+// bottom-up rows of 32-bit alignment.
+struct Dib {
+    std::span<const uint8_t> bytes;
+    uint32_t u32(size_t at) const {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24;
+    }
+    int32_t width() const { return static_cast<int32_t>(u32(4)); }
+    int32_t height() const { return static_cast<int32_t>(u32(8)); }
+    int bit_count() const { return bytes[14] | bytes[15] << 8; }
+    uint32_t colours() const { return u32(32) ? u32(32) : 16; }
+    // The pixel's palette index; rows are stored bottom-up.
+    int index(int x, int y, int rows) const {
+        size_t stride = (static_cast<size_t>(width()) * 4 + 31) / 32 * 4;
+        size_t row = 40 + colours() * 4 + static_cast<size_t>(rows - 1 - y) * stride;
+        uint8_t pair = bytes[row + static_cast<size_t>(x) / 2];
+        return x % 2 == 0 ? pair >> 4 : pair & 0x0F;
+    }
+    COLORREF palette(int index) const {
+        size_t at = 40 + static_cast<size_t>(index) * 4;
+        return RGB(bytes[at + 2], bytes[at + 1], bytes[at]);
+    }
+};
+
+TEST_F(AppResources, CornerBitmapsAreBlackTrianglesOnGrey) {
+    struct Corner {
+        WORD id;
+        bool right, bottom; // where the right angle points
+    };
+    for (Corner c : {Corner{129, false, false}, Corner{130, true, false}, Corner{131, false, true},
+                     Corner{132, true, true}}) {
+        SCOPED_TRACE("bitmap " + std::to_string(c.id));
+        Dib dib{dw::res::find_binary(s_instance, dw::res::Type::Bitmap, MAKEINTRESOURCEA(c.id))};
+        ASSERT_GE(dib.bytes.size(), 40u + 16 * 4 + 11 * 8);
+        ASSERT_EQ(dib.u32(0), 40u);
+        ASSERT_EQ(dib.width(), 11);
+        ASSERT_EQ(dib.height(), 11);
+        ASSERT_EQ(dib.bit_count(), 4);
+        ASSERT_EQ(dib.u32(16), 0u); // uncompressed
+        int black = 0;
+        for (int y = 0; y < 11; ++y) {
+            for (int x = 0; x < 11; ++x) {
+                // Distance from the legs: both legs are 7 pixels, in 2..8.
+                int from_x = c.right ? 8 - x : x - 2;
+                int from_y = c.bottom ? 8 - y : y - 2;
+                bool inside = from_x >= 0 && from_y >= 0 && from_x + from_y <= 6;
+                COLORREF colour = dib.palette(dib.index(x, y, 11));
+                EXPECT_EQ(colour, inside ? RGB(0, 0, 0) : RGB(192, 192, 192))
+                    << "pixel " << x << "," << y;
+                black += inside;
+            }
+        }
+        EXPECT_EQ(black, 28);
+        // The right angle itself is black, the far corner of the field grey.
+        int ax = c.right ? 8 : 2, ay = c.bottom ? 8 : 2;
+        EXPECT_EQ(dib.palette(dib.index(ax, ay, 11)), RGB(0, 0, 0));
+        EXPECT_EQ(dib.palette(dib.index(10 - ax, 10 - ay, 11)), RGB(192, 192, 192));
+    }
+}
+
+TEST_F(AppResources, IconHoldsBothSizesWithMasks) {
+    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
+    ASSERT_GE(ico.size(), 6u);
+    auto u16 = [&](size_t at) { return ico[at] | ico[at + 1] << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    ASSERT_EQ(u16(2), 1); // an icon
+    ASSERT_EQ(u16(4), 2);
+    struct Probe {
+        int x, y;
+        bool transparent;
+        COLORREF colour;
+    };
+    // Per size: a corner that lets the desktop through and a swatch pixel.
+    const std::array<Probe, 2> probes[2] = {
+        {Probe{0, 0, true, 0}, Probe{5, 20, false, RGB(255, 0, 0)}},
+        {Probe{0, 0, true, 0}, Probe{1, 10, false, RGB(255, 0, 0)}}};
+    const int sizes[2] = {32, 16};
+    for (int e = 0; e < 2; ++e) {
+        SCOPED_TRACE("entry " + std::to_string(e));
+        size_t entry = 6 + 16 * static_cast<size_t>(e);
+        int size = sizes[e];
+        EXPECT_EQ(ico[entry], size);
+        EXPECT_EQ(ico[entry + 1], size);
+        uint32_t bytes = u32(entry + 8), offset = u32(entry + 12);
+        ASSERT_LE(static_cast<size_t>(offset) + bytes, ico.size());
+        Dib dib{ico.subspan(offset, bytes)};
+        EXPECT_EQ(dib.width(), size);
+        EXPECT_EQ(dib.height(), 2 * size); // colour and AND mask
+        EXPECT_EQ(dib.bit_count(), 4);
+        size_t xor_size = static_cast<size_t>(size) * size / 2;
+        size_t mask_stride = (static_cast<size_t>(size) + 31) / 32 * 4;
+        size_t mask = 40 + 16 * 4 + xor_size;
+        ASSERT_EQ(bytes, mask + mask_stride * size);
+        for (const Probe& p : probes[e]) {
+            size_t row = mask + static_cast<size_t>(size - 1 - p.y) * mask_stride;
+            bool transparent = dib.bytes[row + p.x / 8] & (0x80 >> (p.x % 8));
+            EXPECT_EQ(transparent, p.transparent) << p.x << "," << p.y;
+            int index = dib.index(p.x, p.y, size);
+            EXPECT_EQ(dib.palette(index), p.transparent ? RGB(0, 0, 0) : p.colour)
+                << p.x << "," << p.y;
+        }
+    }
+}
+
+} // namespace

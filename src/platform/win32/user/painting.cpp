@@ -134,7 +134,9 @@ bool window_dc_target(HWND hwnd, bool whole_window, DcTarget& target) {
     }
     target.origin = origin;
     target.visible.clear();
-    if (!really_visible(*w) || (top->style & WS_MINIMIZE))
+    // A minimised window still paints into its buffer (its own minimised
+    // picture, say); the display does not show it until it is restored.
+    if (!really_visible(*w))
         return true; // nothing of it shows; drawing changes nothing
     RECT area = whole_window
                     ? RECT{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left),

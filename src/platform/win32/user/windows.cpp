@@ -9,10 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace dw::session {
-void ensure_started();
-}
-
 namespace dw::user {
 
 namespace {

@@ -16,8 +16,8 @@ constexpr int kManagerTimeoutMs = 2000;
 constexpr uint64_t kIncrIdleMs = 5000;
 
 // Reads a whole property in pieces; `remove` deletes it once read.
-bool read_property(::Display* dpy, Window w, Atom property, bool remove, Atom& type,
-                   int& format, std::string& out) {
+bool read_property(::Display* dpy, Window w, Atom property, bool remove, Atom& type, int& format,
+                   std::string& out) {
     out.clear();
     type = None;
     format = 0;
@@ -28,8 +28,9 @@ bool read_property(::Display* dpy, Window w, Atom property, bool remove, Atom& t
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         ErrorTrap trap(dpy);
-        const int status = XGetWindowProperty(dpy, w, property, offset, 1 << 16, remove ? True : False,
-                                              AnyPropertyType, &actual, &fmt, &count, &after, &data);
+        const int status =
+            XGetWindowProperty(dpy, w, property, offset, 1 << 16, remove ? True : False,
+                               AnyPropertyType, &actual, &fmt, &count, &after, &data);
         if (status != Success || trap.failed()) {
             if (data)
                 XFree(data);
@@ -134,8 +135,8 @@ std::optional<std::string> X11Display::fetch_selection(Atom target) {
 // the target is not one we offer.
 bool X11Display::convert_selection(Window requestor, Atom target, Atom property, Atom& type_out) {
     if (target == m_atoms.TARGETS) {
-        const Atom targets[] = {m_atoms.TARGETS, m_atoms.TIMESTAMP, m_atoms.MULTIPLE,
-                                m_atoms.UTF8_STRING, XA_STRING, m_atoms.TEXT};
+        const Atom targets[] = {m_atoms.TARGETS,     m_atoms.TIMESTAMP, m_atoms.MULTIPLE,
+                                m_atoms.UTF8_STRING, XA_STRING,         m_atoms.TEXT};
         XChangeProperty(m_dpy, requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(targets), 6);
         type_out = XA_ATOM;

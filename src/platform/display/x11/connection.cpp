@@ -6,6 +6,7 @@
 
 #include <X11/XKBlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -178,29 +179,49 @@ bool X11Display::next_event(Event& out) {
     return true;
 }
 
+// X events that concern nobody above (a selection request, a repaint) are
+// handled here and do not end the wait; only display events do.
 void X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
-    if (!m_events.empty())
-        return;
-    if (alive()) {
-        XFlush(m_dpy);
-        if (XEventsQueued(m_dpy, QueuedAfterReading) > 0)
-            return;
-    }
+    const uint64_t deadline = now_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
     std::vector<pollfd> fds;
-    if (alive())
-        fds.push_back({ConnectionNumber(m_dpy), POLLIN, 0});
-    if (m_wake[0] >= 0)
-        fds.push_back({m_wake[0], POLLIN, 0});
-    for (int fd : extra_fds)
-        fds.push_back({fd, POLLIN, 0});
-    int n;
-    do
-        n = ::poll(fds.data(), fds.size(), timeout_ms);
-    while (n < 0 && errno == EINTR);
-    if (m_wake[0] >= 0) {
-        char buf[64];
-        while (read(m_wake[0], buf, sizeof buf) > 0) {
+    for (;;) {
+        if (alive())
+            pump();
+        if (!m_events.empty())
+            return;
+        fds.clear();
+        if (alive())
+            fds.push_back({ConnectionNumber(m_dpy), POLLIN, 0});
+        const size_t first_other = fds.size();
+        if (m_wake[0] >= 0)
+            fds.push_back({m_wake[0], POLLIN, 0});
+        for (int fd : extra_fds)
+            fds.push_back({fd, POLLIN, 0});
+        int wait_ms = -1;
+        if (timeout_ms >= 0) {
+            const uint64_t now = now_ms();
+            wait_ms = now >= deadline ? 0 : static_cast<int>(deadline - now);
         }
+        int n;
+        do
+            n = ::poll(fds.data(), fds.size(), wait_ms);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return; // timed out
+        bool other = false;
+        for (size_t i = first_other; i < fds.size(); ++i)
+            other = other || fds[i].revents != 0;
+        if (other) {
+            if (m_wake[0] >= 0) {
+                char buf[64];
+                while (read(m_wake[0], buf, sizeof buf) > 0) {
+                }
+            }
+            return;
+        }
+        // Only the connection is readable: read it and look again.
+        if (alive())
+            XEventsQueued(m_dpy, QueuedAfterReading);
     }
 }
 

@@ -60,7 +60,9 @@ char32_t next_utf8(std::string_view text, size_t& i) {
 }
 } // namespace
 
-char32_t cp1252_to_unicode(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c; }
+char32_t cp1252_to_unicode(unsigned char c) {
+    return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
+}
 
 unsigned char unicode_to_cp1252(char32_t u) {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))

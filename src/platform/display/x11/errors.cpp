@@ -19,7 +19,9 @@ int handle_x_error(::Display* dpy, XErrorEvent* e) {
 
 // Xlib's own handler for a broken connection exits the process; returning
 // instead lets the per-connection exit handler report the loss (X11Display).
-static int handle_io_error(::Display*) { return 0; }
+static int handle_io_error(::Display*) {
+    return 0;
+}
 
 void install_error_handler() {
     static bool installed = false;
@@ -35,7 +37,9 @@ ErrorTrap::ErrorTrap(::Display* dpy)
     g_trap = this;
 }
 
-ErrorTrap::~ErrorTrap() { g_trap = m_outer; }
+ErrorTrap::~ErrorTrap() {
+    g_trap = m_outer;
+}
 
 bool ErrorTrap::failed_after_sync() {
     XSync(m_dpy, False);

@@ -13,7 +13,7 @@ void install_error_handler();
 
 // Catches the errors of the requests issued while it lives. Traps nest.
 class ErrorTrap {
-public:
+  public:
     explicit ErrorTrap(::Display* dpy);
     ~ErrorTrap();
     ErrorTrap(const ErrorTrap&) = delete;
@@ -26,7 +26,7 @@ public:
     bool failed() const { return m_error != 0; }
     int error_code() const { return m_error; }
 
-private:
+  private:
     friend int handle_x_error(::Display*, XErrorEvent*);
     ::Display* m_dpy;
     unsigned long m_first_serial;

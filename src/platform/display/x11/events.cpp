@@ -11,13 +11,18 @@ namespace {
 Time time_of(const XEvent& ev) {
     switch (ev.type) {
     case KeyPress:
-    case KeyRelease: return ev.xkey.time;
+    case KeyRelease:
+        return ev.xkey.time;
     case ButtonPress:
-    case ButtonRelease: return ev.xbutton.time;
-    case MotionNotify: return ev.xmotion.time;
+    case ButtonRelease:
+        return ev.xbutton.time;
+    case MotionNotify:
+        return ev.xmotion.time;
     case EnterNotify:
-    case LeaveNotify: return ev.xcrossing.time;
-    case PropertyNotify: return ev.xproperty.time;
+    case LeaveNotify:
+        return ev.xcrossing.time;
+    case PropertyNotify:
+        return ev.xproperty.time;
     }
     return CurrentTime;
 }
@@ -106,6 +111,10 @@ void X11Display::dispatch(XEvent& ev) {
         } else if (w == m_root) {
             check_foreign_restack(ev.xconfigure.window, ev.xconfigure.override_redirect);
         }
+        break;
+    case ReparentNotify:
+        if (s && ev.xreparent.window == s->window)
+            s->parent = ev.xreparent.parent;
         break;
     case MapNotify:
         if (w == m_root)

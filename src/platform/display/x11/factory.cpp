@@ -2,5 +2,7 @@
 #include "display/x11.h"
 
 namespace dw::display {
-std::unique_ptr<Display> create_default() { return create_x11_display(nullptr); }
+std::unique_ptr<Display> create_default() {
+    return create_x11_display(nullptr);
+}
 } // namespace dw::display

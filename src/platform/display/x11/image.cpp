@@ -13,13 +13,18 @@
 namespace dw::display::x11 {
 
 namespace {
-int shift_of(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
-int bits_of(unsigned long mask) { return std::popcount(mask); }
+int shift_of(unsigned long mask) {
+    return mask ? std::countr_zero(mask) : 0;
+}
+int bits_of(unsigned long mask) {
+    return std::popcount(mask);
+}
 
 // Scales an 8-bit channel into a mask of any width, and back.
 unsigned long pack(unsigned v, unsigned long mask) {
     const int bits = bits_of(mask);
-    const unsigned long scaled = bits >= 8 ? (static_cast<unsigned long>(v) << (bits - 8)) : (v >> (8 - bits));
+    const unsigned long scaled =
+        bits >= 8 ? (static_cast<unsigned long>(v) << (bits - 8)) : (v >> (8 - bits));
     return (scaled << shift_of(mask)) & mask;
 }
 unsigned unpack(unsigned long pixel, unsigned long mask) {
@@ -36,7 +41,9 @@ unsigned unpack(unsigned long pixel, unsigned long mask) {
     return out & 0xFF;
 }
 
-bool host_is_lsb_first() { return std::endian::native == std::endian::little; }
+bool host_is_lsb_first() {
+    return std::endian::native == std::endian::little;
+}
 } // namespace
 
 PixelFormat PixelFormat::of(Visual* visual, int depth, int bits_per_pixel) {
@@ -143,7 +150,8 @@ bool Image::resize(ImageContext& ctx, int w, int h) {
         image = XCreateImage(ctx.dpy, ctx.visual, ctx.depth, ZPixmap, 0, nullptr, w, h, 32, 0);
         if (!image)
             return false;
-        image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line), h));
+        image->data =
+            static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line), h));
         if (!image->data) {
             XDestroyImage(image);
             return false;
@@ -168,7 +176,8 @@ bool Image::resize(ImageContext& ctx, int w, int h) {
     return true;
 }
 
-void Image::write(const PixelFormat& f, int x, int y, int w, int h, const uint32_t* src, int stride) {
+void Image::write(const PixelFormat& f, int x, int y, int w, int h, const uint32_t* src,
+                  int stride) {
     if (!m_image)
         return;
     const bool direct = f.direct && m_image->bits_per_pixel == 32 &&
@@ -176,7 +185,8 @@ void Image::write(const PixelFormat& f, int x, int y, int w, int h, const uint32
     for (int row = 0; row < h; ++row) {
         const uint32_t* s = src + static_cast<size_t>(row) * stride;
         if (direct) {
-            std::memcpy(m_image->data + static_cast<size_t>(y + row) * m_image->bytes_per_line + x * 4,
+            std::memcpy(m_image->data + static_cast<size_t>(y + row) * m_image->bytes_per_line +
+                            x * 4,
                         s, static_cast<size_t>(w) * 4);
         } else {
             for (int col = 0; col < w; ++col)
@@ -185,7 +195,8 @@ void Image::write(const PixelFormat& f, int x, int y, int w, int h, const uint32
     }
 }
 
-void Image::read(const PixelFormat& f, int x, int y, int w, int h, uint32_t* dst, int stride) const {
+void Image::read(const PixelFormat& f, int x, int y, int w, int h, uint32_t* dst,
+                 int stride) const {
     if (!m_image)
         return;
     const bool direct = f.direct && m_image->bits_per_pixel == 32 &&
@@ -193,8 +204,10 @@ void Image::read(const PixelFormat& f, int x, int y, int w, int h, uint32_t* dst
     for (int row = 0; row < h; ++row) {
         uint32_t* d = dst + static_cast<size_t>(row) * stride;
         if (direct) {
-            const auto* s = reinterpret_cast<const uint32_t*>(
-                m_image->data + static_cast<size_t>(y + row) * m_image->bytes_per_line) + x;
+            const auto* s =
+                reinterpret_cast<const uint32_t*>(m_image->data + static_cast<size_t>(y + row) *
+                                                                      m_image->bytes_per_line) +
+                x;
             for (int col = 0; col < w; ++col)
                 d[col] = s[col] & 0xFFFFFF;
         } else {

@@ -29,7 +29,7 @@ struct ImageContext {
     Visual* visual = nullptr;
     int depth = 24;
     PixelFormat format;
-    bool shm = false;      // the server has MIT-SHM and shares our memory
+    bool shm = false; // the server has MIT-SHM and shares our memory
     int shm_event_base = 0;
 };
 
@@ -46,7 +46,7 @@ struct ShmSegment {
 };
 
 class Image {
-public:
+  public:
     Image() = default;
     ~Image() { reset(); }
     Image(const Image&) = delete;
@@ -72,7 +72,7 @@ public:
 
     bool in_flight = false;
 
-private:
+  private:
     void adopt(XImage* image, const ShmSegment& shm);
 
     ::Display* m_dpy = nullptr;

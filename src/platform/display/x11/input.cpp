@@ -6,6 +6,7 @@
 
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <algorithm>
 
 namespace dw::display::x11 {
 
@@ -16,10 +17,13 @@ void X11Display::update_modifier_masks() {
     XModifierKeymap* map = XGetModifierMapping(m_dpy);
     if (!map)
         return;
-    const KeyCode alt_l = XKeysymToKeycode(m_dpy, XK_Alt_L), alt_r = XKeysymToKeycode(m_dpy, XK_Alt_R);
+    const KeyCode alt_l = XKeysymToKeycode(m_dpy, XK_Alt_L),
+                  alt_r = XKeysymToKeycode(m_dpy, XK_Alt_R);
     const KeyCode meta_l = XKeysymToKeycode(m_dpy, XK_Meta_L);
-    const KeyCode super_l = XKeysymToKeycode(m_dpy, XK_Super_L), super_r = XKeysymToKeycode(m_dpy, XK_Super_R);
-    const KeyCode num = XKeysymToKeycode(m_dpy, XK_Num_Lock), scroll = XKeysymToKeycode(m_dpy, XK_Scroll_Lock);
+    const KeyCode super_l = XKeysymToKeycode(m_dpy, XK_Super_L),
+                  super_r = XKeysymToKeycode(m_dpy, XK_Super_R);
+    const KeyCode num = XKeysymToKeycode(m_dpy, XK_Num_Lock),
+                  scroll = XKeysymToKeycode(m_dpy, XK_Scroll_Lock);
     for (int mod = Mod1MapIndex; mod <= Mod5MapIndex; ++mod) {
         const unsigned mask = 1u << mod;
         for (int k = 0; k < map->max_keypermod; ++k) {
@@ -113,12 +117,9 @@ void X11Display::handle_button(Surface* s, const XButtonEvent& ev, bool press) {
     // Win32 activates a clicked window before the click; a manager does it
     // for us, without one we do.
     if (press && s && !m_grab && s->params.kind == SurfaceKind::Normal && m_active != s->id &&
-        !wm_running()) {
-        ErrorTrap trap(m_dpy);
-        XSetInputFocus(m_dpy, s->window, RevertToParent, CurrentTime);
-        if (!trap.failed_after_sync())
-            set_active(s->id);
-    }
+        !wm_running() && request_focus(*s))
+        set_active(s->id); // the desktop's doing, so reported
+
     const int button = ev.button == Button1 ? 1 : ev.button == Button2 ? 2 : 3;
     push({.type = press ? EventType::ButtonDown : EventType::ButtonUp,
           .surface = target,
@@ -138,16 +139,51 @@ void X11Display::set_active(SurfaceId id) {
         push({.type = EventType::Activated, .surface = id});
 }
 
-// Focus moves of keyboard grabs (a hotkey being held, another program's
-// menu) and of the pointer-root fallback are not activation changes.
+// Gives a surface the focus, through the manager when one runs. The focus
+// events this causes are echoes of the program's own request and are not
+// reported; they are expected for a while, in case the manager refuses.
+bool X11Display::request_focus(Surface& s) {
+    if (wm_running()) {
+        // The pager source (2) makes managers with focus-stealing prevention
+        // honour it: the window system asks only for the user's sake.
+        send_root_message(s.window, m_atoms._NET_ACTIVE_WINDOW, 2, static_cast<long>(m_last_time),
+                          0);
+    } else {
+        if (!s.mapped)
+            return false;
+        ErrorTrap trap(m_dpy);
+        XSetInputFocus(m_dpy, s.window, RevertToParent, CurrentTime);
+        if (trap.failed_after_sync())
+            return false;
+    }
+    m_focus_requests.push_back({s.window, now_ms() + kFocusEchoMs});
+    XFlush(m_dpy);
+    return true;
+}
+
+// Only the desktop's own focus changes are reported: focus moves of keyboard
+// grabs (a hotkey being held, another program's menu), of the pointer-root
+// fallback, and those that answer our requests are not.
 void X11Display::handle_focus(Surface* s, const XFocusChangeEvent& ev) {
     if (!s || ev.mode == NotifyGrab || ev.mode == NotifyUngrab || ev.detail == NotifyPointer ||
         ev.detail == NotifyInferior)
         return;
-    if (ev.type == FocusIn)
+    const uint64_t now = now_ms();
+    std::erase_if(m_focus_requests, [&](const FocusRequest& r) { return r.until_ms < now; });
+    if (ev.type == FocusIn) {
+        auto it = std::find_if(m_focus_requests.begin(), m_focus_requests.end(),
+                               [&](const FocusRequest& r) { return r.window == s->window; });
+        if (it != m_focus_requests.end()) {
+            // The answer to a request; older requests are answered too.
+            m_focus_requests.erase(m_focus_requests.begin(), it + 1);
+            return;
+        }
+        m_focus_requests.clear();
         set_active(s->id);
-    else if (m_active == s->id)
+    } else if (m_focus_requests.empty()) {
+        // Whichever of our windows had it, the program is no longer active.
         set_active(kNoSurface);
+    }
 }
 
 ::Cursor X11Display::cursor_of(Cursor c) {
@@ -156,13 +192,27 @@ void X11Display::handle_focus(Surface* s, const XFocusChangeEvent& ev) {
         return it->second;
     unsigned shape = XC_left_ptr;
     switch (c) {
-    case Cursor::Arrow: shape = XC_left_ptr; break;
-    case Cursor::Hand: shape = XC_hand2; break;
-    case Cursor::IBeam: shape = XC_xterm; break;
-    case Cursor::Cross: shape = XC_crosshair; break;
-    case Cursor::Wait: shape = XC_watch; break;
-    case Cursor::SizeAll: shape = XC_fleur; break;
-    case Cursor::No: shape = XC_circle; break;
+    case Cursor::Arrow:
+        shape = XC_left_ptr;
+        break;
+    case Cursor::Hand:
+        shape = XC_hand2;
+        break;
+    case Cursor::IBeam:
+        shape = XC_xterm;
+        break;
+    case Cursor::Cross:
+        shape = XC_crosshair;
+        break;
+    case Cursor::Wait:
+        shape = XC_watch;
+        break;
+    case Cursor::SizeAll:
+        shape = XC_fleur;
+        break;
+    case Cursor::No:
+        shape = XC_circle;
+        break;
     }
     const ::Cursor cursor = XCreateFontCursor(m_dpy, shape);
     m_cursors[c] = cursor;
@@ -208,10 +258,9 @@ bool X11Display::grab_pointer(SurfaceId id) {
     if (!s || !alive() || !s->mapped)
         return false;
     ErrorTrap trap(m_dpy);
-    const int status = XGrabPointer(m_dpy, s->window, False,
-                                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                    GrabModeAsync, GrabModeAsync, None, cursor_of(s->cursor),
-                                    CurrentTime);
+    const int status = XGrabPointer(
+        m_dpy, s->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+        GrabModeAsync, GrabModeAsync, None, cursor_of(s->cursor), CurrentTime);
     if (status != GrabSuccess || trap.failed())
         return false;
     m_grab = id;

@@ -17,29 +17,88 @@ struct KeyPair {
 // Keys whose virtual key is not a letter, digit or function key. The first
 // keysym of a virtual key is the one a hotkey grabs.
 constexpr KeyPair kKeys[] = {
-    {XK_BackSpace, 0x08}, {XK_Tab, 0x09}, {XK_ISO_Left_Tab, 0x09}, {XK_Clear, 0x0C},
-    {XK_Return, 0x0D}, {XK_KP_Enter, 0x0D}, {XK_Shift_L, 0x10}, {XK_Shift_R, 0x10},
-    {XK_Control_L, 0x11}, {XK_Control_R, 0x11}, {XK_Alt_L, 0x12}, {XK_Alt_R, 0x12},
-    {XK_Meta_L, 0x12}, {XK_Meta_R, 0x12}, {XK_ISO_Level3_Shift, 0x12}, {XK_Pause, 0x13},
-    {XK_Caps_Lock, 0x14}, {XK_Escape, 0x1B}, {XK_space, 0x20}, {XK_Prior, 0x21},
-    {XK_Next, 0x22}, {XK_End, 0x23}, {XK_Home, 0x24}, {XK_Left, 0x25}, {XK_Up, 0x26},
-    {XK_Right, 0x27}, {XK_Down, 0x28}, {XK_Select, 0x29}, {XK_Print, 0x2C},
-    {XK_Execute, 0x2B}, {XK_Insert, 0x2D}, {XK_Delete, 0x2E}, {XK_Help, 0x2F},
-    {XK_Super_L, 0x5B}, {XK_Super_R, 0x5C}, {XK_Menu, 0x5D},
+    {XK_BackSpace, 0x08},
+    {XK_Tab, 0x09},
+    {XK_ISO_Left_Tab, 0x09},
+    {XK_Clear, 0x0C},
+    {XK_Return, 0x0D},
+    {XK_KP_Enter, 0x0D},
+    {XK_Shift_L, 0x10},
+    {XK_Shift_R, 0x10},
+    {XK_Control_L, 0x11},
+    {XK_Control_R, 0x11},
+    {XK_Alt_L, 0x12},
+    {XK_Alt_R, 0x12},
+    {XK_Meta_L, 0x12},
+    {XK_Meta_R, 0x12},
+    {XK_ISO_Level3_Shift, 0x12},
+    {XK_Pause, 0x13},
+    {XK_Caps_Lock, 0x14},
+    {XK_Escape, 0x1B},
+    {XK_space, 0x20},
+    {XK_Prior, 0x21},
+    {XK_Next, 0x22},
+    {XK_End, 0x23},
+    {XK_Home, 0x24},
+    {XK_Left, 0x25},
+    {XK_Up, 0x26},
+    {XK_Right, 0x27},
+    {XK_Down, 0x28},
+    {XK_Select, 0x29},
+    {XK_Print, 0x2C},
+    {XK_Execute, 0x2B},
+    {XK_Insert, 0x2D},
+    {XK_Delete, 0x2E},
+    {XK_Help, 0x2F},
+    {XK_Super_L, 0x5B},
+    {XK_Super_R, 0x5C},
+    {XK_Menu, 0x5D},
     // Keypad with Num Lock on, then the same keys with it off.
-    {XK_KP_0, 0x60}, {XK_KP_1, 0x61}, {XK_KP_2, 0x62}, {XK_KP_3, 0x63}, {XK_KP_4, 0x64},
-    {XK_KP_5, 0x65}, {XK_KP_6, 0x66}, {XK_KP_7, 0x67}, {XK_KP_8, 0x68}, {XK_KP_9, 0x69},
-    {XK_KP_Multiply, 0x6A}, {XK_KP_Add, 0x6B}, {XK_KP_Separator, 0x6C},
-    {XK_KP_Subtract, 0x6D}, {XK_KP_Decimal, 0x6E}, {XK_KP_Divide, 0x6F},
-    {XK_KP_Insert, 0x2D}, {XK_KP_End, 0x23}, {XK_KP_Down, 0x28}, {XK_KP_Next, 0x22},
-    {XK_KP_Left, 0x25}, {XK_KP_Begin, 0x0C}, {XK_KP_Right, 0x27}, {XK_KP_Home, 0x24},
-    {XK_KP_Up, 0x26}, {XK_KP_Prior, 0x21}, {XK_KP_Delete, 0x2E}, {XK_KP_Space, 0x20},
-    {XK_KP_Tab, 0x09}, {XK_KP_Equal, 0xBB},
-    {XK_Num_Lock, 0x90}, {XK_Scroll_Lock, 0x91},
+    {XK_KP_0, 0x60},
+    {XK_KP_1, 0x61},
+    {XK_KP_2, 0x62},
+    {XK_KP_3, 0x63},
+    {XK_KP_4, 0x64},
+    {XK_KP_5, 0x65},
+    {XK_KP_6, 0x66},
+    {XK_KP_7, 0x67},
+    {XK_KP_8, 0x68},
+    {XK_KP_9, 0x69},
+    {XK_KP_Multiply, 0x6A},
+    {XK_KP_Add, 0x6B},
+    {XK_KP_Separator, 0x6C},
+    {XK_KP_Subtract, 0x6D},
+    {XK_KP_Decimal, 0x6E},
+    {XK_KP_Divide, 0x6F},
+    {XK_KP_Insert, 0x2D},
+    {XK_KP_End, 0x23},
+    {XK_KP_Down, 0x28},
+    {XK_KP_Next, 0x22},
+    {XK_KP_Left, 0x25},
+    {XK_KP_Begin, 0x0C},
+    {XK_KP_Right, 0x27},
+    {XK_KP_Home, 0x24},
+    {XK_KP_Up, 0x26},
+    {XK_KP_Prior, 0x21},
+    {XK_KP_Delete, 0x2E},
+    {XK_KP_Space, 0x20},
+    {XK_KP_Tab, 0x09},
+    {XK_KP_Equal, 0xBB},
+    {XK_Num_Lock, 0x90},
+    {XK_Scroll_Lock, 0x91},
     // The US layout's punctuation keys.
-    {XK_semicolon, 0xBA}, {XK_equal, 0xBB}, {XK_comma, 0xBC}, {XK_minus, 0xBD},
-    {XK_period, 0xBE}, {XK_slash, 0xBF}, {XK_grave, 0xC0}, {XK_bracketleft, 0xDB},
-    {XK_backslash, 0xDC}, {XK_bracketright, 0xDD}, {XK_apostrophe, 0xDE}, {XK_less, 0xE2},
+    {XK_semicolon, 0xBA},
+    {XK_equal, 0xBB},
+    {XK_comma, 0xBC},
+    {XK_minus, 0xBD},
+    {XK_period, 0xBE},
+    {XK_slash, 0xBF},
+    {XK_grave, 0xC0},
+    {XK_bracketleft, 0xDB},
+    {XK_backslash, 0xDC},
+    {XK_bracketright, 0xDD},
+    {XK_apostrophe, 0xDE},
+    {XK_less, 0xE2},
 };
 
 // Legacy keysyms of the characters Windows-1252 has above Latin-1; newer
@@ -48,13 +107,27 @@ constexpr struct {
     unsigned long keysym;
     char32_t unicode;
 } kLegacy[] = {
-    {XK_EuroSign, 0x20AC}, {XK_Scaron, 0x0160}, {XK_scaron, 0x0161}, {XK_Zcaron, 0x017D},
-    {XK_zcaron, 0x017E}, {XK_OE, 0x0152}, {XK_oe, 0x0153}, {XK_Ydiaeresis, 0x0178},
-    {XK_emdash, 0x2014}, {XK_endash, 0x2013}, {XK_ellipsis, 0x2026},
-    {XK_leftsinglequotemark, 0x2018}, {XK_rightsinglequotemark, 0x2019},
-    {XK_leftdoublequotemark, 0x201C}, {XK_rightdoublequotemark, 0x201D},
-    {XK_singlelowquotemark, 0x201A}, {XK_doublelowquotemark, 0x201E}, {XK_dagger, 0x2020},
-    {XK_doubledagger, 0x2021}, {XK_permille, 0x2030}, {XK_trademark, 0x2122},
+    {XK_EuroSign, 0x20AC},
+    {XK_Scaron, 0x0160},
+    {XK_scaron, 0x0161},
+    {XK_Zcaron, 0x017D},
+    {XK_zcaron, 0x017E},
+    {XK_OE, 0x0152},
+    {XK_oe, 0x0153},
+    {XK_Ydiaeresis, 0x0178},
+    {XK_emdash, 0x2014},
+    {XK_endash, 0x2013},
+    {XK_ellipsis, 0x2026},
+    {XK_leftsinglequotemark, 0x2018},
+    {XK_rightsinglequotemark, 0x2019},
+    {XK_leftdoublequotemark, 0x201C},
+    {XK_rightdoublequotemark, 0x201D},
+    {XK_singlelowquotemark, 0x201A},
+    {XK_doublelowquotemark, 0x201E},
+    {XK_dagger, 0x2020},
+    {XK_doubledagger, 0x2021},
+    {XK_permille, 0x2030},
+    {XK_trademark, 0x2122},
     {XK_enfilledcircbullet, 0x2022},
 };
 } // namespace
@@ -95,21 +168,33 @@ char32_t keysym_to_unicode(unsigned long keysym) {
     if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
         return U'0' + static_cast<char32_t>(keysym - XK_KP_0);
     switch (keysym) {
-    case XK_BackSpace: return 0x08;
+    case XK_BackSpace:
+        return 0x08;
     case XK_Tab:
     case XK_ISO_Left_Tab:
-    case XK_KP_Tab: return 0x09;
+    case XK_KP_Tab:
+        return 0x09;
     case XK_Return:
-    case XK_KP_Enter: return 0x0D;
-    case XK_Escape: return 0x1B;
-    case XK_KP_Space: return ' ';
-    case XK_KP_Multiply: return '*';
-    case XK_KP_Add: return '+';
-    case XK_KP_Separator: return ',';
-    case XK_KP_Subtract: return '-';
-    case XK_KP_Decimal: return '.';
-    case XK_KP_Divide: return '/';
-    case XK_KP_Equal: return '=';
+    case XK_KP_Enter:
+        return 0x0D;
+    case XK_Escape:
+        return 0x1B;
+    case XK_KP_Space:
+        return ' ';
+    case XK_KP_Multiply:
+        return '*';
+    case XK_KP_Add:
+        return '+';
+    case XK_KP_Separator:
+        return ',';
+    case XK_KP_Subtract:
+        return '-';
+    case XK_KP_Decimal:
+        return '.';
+    case XK_KP_Divide:
+        return '/';
+    case XK_KP_Equal:
+        return '=';
     }
     for (const auto& l : kLegacy)
         if (l.keysym == keysym)
@@ -128,14 +213,22 @@ unsigned key_char(unsigned long keysym, bool control, bool alt) {
     if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
         return (u & 0x1F);
     switch (u) {
-    case '[': return 0x1B;
-    case '\\': return 0x1C;
-    case ']': return 0x1D;
-    case ' ': return ' ';
-    case 0x0D: return 0x0A;   // Ctrl+Enter gives a line feed
-    case 0x08: return 0x7F;   // Ctrl+Backspace gives DEL
-    case 0x1B: return 0x1B;
-    case 0x09: return 0;      // Ctrl+Tab types nothing
+    case '[':
+        return 0x1B;
+    case '\\':
+        return 0x1C;
+    case ']':
+        return 0x1D;
+    case ' ':
+        return ' ';
+    case 0x0D:
+        return 0x0A; // Ctrl+Enter gives a line feed
+    case 0x08:
+        return 0x7F; // Ctrl+Backspace gives DEL
+    case 0x1B:
+        return 0x1B;
+    case 0x09:
+        return 0; // Ctrl+Tab types nothing
     }
     return 0;
 }

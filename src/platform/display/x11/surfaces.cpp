@@ -23,7 +23,9 @@ struct MotifHints {
 };
 constexpr long kMotifDecorationsFlag = 2;
 
-int clamp_size(int v) { return std::clamp(v, 1, 32767); }
+int clamp_size(int v) {
+    return std::clamp(v, 1, 32767);
+}
 } // namespace
 
 X11Display::Surface* X11Display::find(SurfaceId id) {
@@ -84,12 +86,12 @@ SurfaceId X11Display::create_surface(const SurfaceParams& params) {
     a.event_mask = kEventMask;
     a.colormap = DefaultColormap(m_dpy, m_screen);
     ErrorTrap trap(m_dpy);
-    s->window = XCreateWindow(m_dpy, m_root, r.left, r.top, clamp_size(r.width()),
-                              clamp_size(r.height()), 0, m_image_ctx.depth, InputOutput,
-                              m_image_ctx.visual,
-                              CWBackPixmap | CWBorderPixel | CWBitGravity | CWWinGravity |
-                                  CWOverrideRedirect | CWSaveUnder | CWEventMask | CWColormap,
-                              &a);
+    s->window =
+        XCreateWindow(m_dpy, m_root, r.left, r.top, clamp_size(r.width()), clamp_size(r.height()),
+                      0, m_image_ctx.depth, InputOutput, m_image_ctx.visual,
+                      CWBackPixmap | CWBorderPixel | CWBitGravity | CWWinGravity |
+                          CWOverrideRedirect | CWSaveUnder | CWEventMask | CWColormap,
+                      &a);
     if (!s->window || trap.failed_after_sync())
         return kNoSurface;
 
@@ -109,8 +111,8 @@ SurfaceId X11Display::create_surface(const SurfaceParams& params) {
     // EWMH: the pid means something only with the machine it runs on.
     char host[HOST_NAME_MAX + 1] = {};
     if (gethostname(host, sizeof host - 1) == 0)
-        XChangeProperty(m_dpy, s->window, m_atoms.WM_CLIENT_MACHINE, XA_STRING, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(host),
+        XChangeProperty(m_dpy, s->window, m_atoms.WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(host),
                         static_cast<int>(strlen(host)));
     Atom protocols[] = {m_atoms.WM_DELETE_WINDOW, m_atoms._NET_WM_PING};
     XSetWMProtocols(m_dpy, s->window, protocols, 2);
@@ -126,6 +128,7 @@ SurfaceId X11Display::create_surface(const SurfaceParams& params) {
 
     const SurfaceId id = m_next_id++;
     s->id = id;
+    s->parent = m_root;
     s->image.resize(m_image_ctx, r.width(), r.height());
     m_windows[s->window] = id;
     m_surfaces.emplace(id, std::move(s));
@@ -158,7 +161,10 @@ void X11Display::destroy_surface(SurfaceId id) {
 // A surface is on the screen when shown, not iconic and not empty (X has no
 // windows of size zero).
 void X11Display::sync_mapping(Surface& s) {
-    const bool want = s.visible && !s.iconified && !s.params.rect.empty() && s.window;
+    // An iconic window under a manager stays mapped as far as we are
+    // concerned; the manager has unmapped it.
+    const bool want =
+        s.visible && (!s.iconified || s.wm_iconic) && !s.params.rect.empty() && s.window;
     if (want == s.mapped)
         return;
     if (want) {
@@ -192,9 +198,12 @@ void X11Display::move_surface(SurfaceId id, Rect rect) {
     Surface* s = find(id);
     if (!s || !alive())
         return;
-    const bool resized = rect.width() != s->params.rect.width() ||
-                         rect.height() != s->params.rect.height();
+    const bool resized =
+        rect.width() != s->params.rect.width() || rect.height() != s->params.rect.height();
     s->params.rect = rect;
+    s->pending_rects.push_back(rect);
+    if (s->pending_rects.size() > 16)
+        s->pending_rects.erase(s->pending_rects.begin());
     if (resized) {
         finish_presents(*s);
         s->image.resize(m_image_ctx, rect.width(), rect.height());
@@ -256,8 +265,8 @@ void X11Display::set_title(SurfaceId id, const std::string& title) {
         return;
     s->params.title = title;
     const std::string utf8 = cp1252_to_utf8(title);
-    XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_NAME, m_atoms.UTF8_STRING, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+    XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_NAME, m_atoms.UTF8_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.size()));
     // WM_NAME is Latin-1 for managers that predate EWMH.
     const std::string latin1 = cp1252_to_latin1(title);
@@ -289,40 +298,32 @@ void X11Display::set_icon(SurfaceId id, int w, int h, const uint32_t* argb) {
     XFlush(m_dpy);
 }
 
-// With a manager, activation is a request to it; the pager source (2) makes
-// managers with focus-stealing prevention honour it, since the window system
-// asks only when the user or the program's single instance wants it. Without
-// one, the focus is ours to set.
+// The program's own activation: obeyed without an Activated event, which
+// only the desktop's doing produces.
 void X11Display::activate_surface(SurfaceId id) {
     Surface* s = find(id);
     if (!s || !alive() || s->params.kind == SurfaceKind::Popup)
         return;
-    if (wm_running()) {
-        send_root_message(s->window, m_atoms._NET_ACTIVE_WINDOW, 2,
-                          static_cast<long>(m_last_time), 0);
-    } else if (s->mapped) {
-        ErrorTrap trap(m_dpy);
-        XSetInputFocus(m_dpy, s->window, RevertToParent, CurrentTime);
-        if (trap.failed_after_sync())
-            return;
-        set_active(id);
-    }
-    XFlush(m_dpy);
+    if (request_focus(*s))
+        m_active = id;
 }
 
-// The manager iconifies and reports it through WM_STATE; without one, the
-// window is unmapped and the state is ours.
+// Reported at once, as the window system asked; the manager's WM_STATE
+// change that follows is then an echo. Without a manager, the window is
+// unmapped and the state is ours.
 void X11Display::iconify_surface(SurfaceId id) {
     Surface* s = find(id);
     if (!s || !alive() || s->iconified)
         return;
+    s->iconified = true;
     if (wm_running() && s->mapped && s->params.kind == SurfaceKind::Normal) {
+        s->wm_iconic = true;
+        s->pending_iconic.push_back(true);
         XIconifyWindow(m_dpy, s->window, m_screen);
     } else {
-        s->iconified = true;
         sync_mapping(*s);
-        push({.type = EventType::Iconified, .surface = id});
     }
+    push({.type = EventType::Iconified, .surface = id});
     XFlush(m_dpy);
 }
 
@@ -330,25 +331,21 @@ void X11Display::restore_surface(SurfaceId id) {
     Surface* s = find(id);
     if (!s || !alive() || !s->iconified)
         return;
-    if (wm_running() && s->params.kind == SurfaceKind::Normal) {
+    s->iconified = false;
+    if (s->wm_iconic) {
         // Mapping an iconic window asks the manager to restore it.
+        s->wm_iconic = false;
+        s->pending_iconic.push_back(false);
         s->visible = true;
-        XMapWindow(m_dpy, s->window);
         s->mapped = true;
-        send_root_message(s->window, m_atoms._NET_ACTIVE_WINDOW, 2,
-                          static_cast<long>(m_last_time), 0);
+        XMapWindow(m_dpy, s->window);
     } else {
-        s->iconified = false;
         sync_mapping(*s);
-        push({.type = EventType::Restored, .surface = id});
-        if (s->mapped) {
-            ErrorTrap trap(m_dpy);
-            XSetInputFocus(m_dpy, s->window, RevertToParent, CurrentTime);
-            if (!trap.failed_after_sync())
-                set_active(id);
-        }
     }
-    XFlush(m_dpy);
+    push({.type = EventType::Restored, .surface = id});
+    // Restoring activates, as SW_RESTORE does.
+    if (request_focus(*s))
+        m_active = id;
 }
 
 // The server may still be reading the shared image of the last put; wait
@@ -357,9 +354,7 @@ void X11Display::finish_presents(Surface& s) {
     if (!s.image.in_flight)
         return;
     XEvent ev;
-    auto pred = [](const XEvent& e, const X11Display& d) {
-        return e.type == d.m_shm_completion;
-    };
+    auto pred = [](const XEvent& e, const X11Display& d) { return e.type == d.m_shm_completion; };
     while (s.image.in_flight && wait_for(ev, 200, pred)) {
         const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
         if (Surface* t = find_window(done.drawable))
@@ -390,20 +385,26 @@ void X11Display::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
     XFlush(m_dpy);
 }
 
-// The manager (or another client) moved or resized the window. Real events
-// are relative to the manager's frame; synthetic ones (ICCCM 4.1.5) and
-// those of unparented windows are in root coordinates.
+// The window moved or changed size. Events of a window that is the root's
+// child are in root coordinates, as are the synthetic ones a manager sends
+// (ICCCM 4.1.5); the real ones of a window in a manager's frame are relative
+// to the frame, so only their size counts (the frame's position at the time
+// is not known; the manager's synthetic event tells it).
 void X11Display::handle_configure(Surface& s, const XConfigureEvent& ev) {
-    int x = ev.x, y = ev.y;
-    if (!ev.send_event) {
-        Window child = None;
-        ErrorTrap trap(m_dpy);
-        if (!XTranslateCoordinates(m_dpy, s.window, m_root, 0, 0, &x, &y, &child) || trap.failed())
-            return;
+    Rect r{ev.x, ev.y, ev.x + ev.width, ev.y + ev.height};
+    if (!ev.send_event && s.parent != None && s.parent != m_root)
+        r = {s.params.rect.left, s.params.rect.top, s.params.rect.left + ev.width,
+             s.params.rect.top + ev.height};
+    auto it = std::find(s.pending_rects.begin(), s.pending_rects.end(), r);
+    if (it != s.pending_rects.end()) {
+        // The answer to a request of ours (and to the older ones).
+        s.pending_rects.erase(s.pending_rects.begin(), it + 1);
+        return;
     }
-    const Rect r{x, y, x + ev.width, y + ev.height};
     if (r == s.params.rect || s.params.rect.empty())
         return;
+    // The desktop's doing: it overrides whatever we still wait for.
+    s.pending_rects.clear();
     if (r.width() != s.params.rect.width() || r.height() != s.params.rect.height()) {
         finish_presents(s);
         s.image.resize(m_image_ctx, r.width(), r.height());

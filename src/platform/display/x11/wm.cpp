@@ -18,8 +18,8 @@ std::vector<long> read_longs(::Display* dpy, Window w, Atom property, Atom type)
     unsigned char* data = nullptr;
     std::vector<long> out;
     ErrorTrap trap(dpy);
-    if (XGetWindowProperty(dpy, w, property, 0, 1024, False, type, &actual, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(dpy, w, property, 0, 1024, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
         !trap.failed() && data && format == 32 && actual == type) {
         const long* v = reinterpret_cast<const long*>(data);
         out.assign(v, v + count);
@@ -35,7 +35,8 @@ bool X11Display::wm_running() {
     if (!alive())
         return false;
     if (m_wm_state < 0) {
-        const auto root_check = read_longs(m_dpy, m_root, m_atoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW);
+        const auto root_check =
+            read_longs(m_dpy, m_root, m_atoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW);
         bool running = false;
         if (!root_check.empty() && root_check[0]) {
             const Window w = static_cast<Window>(root_check[0]);
@@ -80,29 +81,31 @@ void X11Display::set_net_wm_state(Surface& s) {
     }
 }
 
-// Without a manager nobody keeps a layer above the others: raise the band
-// ourselves, bottom first so its own order survives.
+// Whether we keep the surface above others ourselves: without a manager
+// every topmost surface, with one only popups (it stacks what it manages).
+bool X11Display::band_is_ours(const Surface& s) {
+    return s.params.topmost && s.mapped && (s.params.kind == SurfaceKind::Popup || !wm_running());
+}
+
+// Raises our part of the topmost band, bottom first so its order survives.
 void X11Display::raise_topmost_band() {
-    if (wm_running())
-        return;
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
         Surface* s = find(*it);
-        if (s && s->params.topmost && s->mapped)
+        if (s && band_is_ours(*s))
             XRaiseWindow(m_dpy, s->window);
     }
 }
 
-// Another client restacked or mapped a top-level window. Without a manager,
-// our topmost band must go back above it, unless it is an override-redirect
-// popup (another program's menu) or topmost itself (so that two programs with
-// topmost windows do not fight).
+// Another client restacked or mapped a top-level window; our topmost band
+// goes back above it, unless it is an override-redirect popup (another
+// program's menu) or topmost itself (so that two programs with topmost
+// windows do not fight).
 void X11Display::check_foreign_restack(Window w, bool override_redirect) {
-    if (override_redirect || find_window(w) || w == m_clip_window || wm_running())
+    if (override_redirect || find_window(w) || w == m_clip_window)
         return;
-    const bool any_topmost = std::any_of(m_surfaces.begin(), m_surfaces.end(), [](const auto& kv) {
-        return kv.second->params.topmost && kv.second->mapped;
-    });
-    if (!any_topmost)
+    const bool any = std::any_of(m_surfaces.begin(), m_surfaces.end(),
+                                 [&](const auto& kv) { return band_is_ours(*kv.second); });
+    if (!any)
         return;
     const auto state = read_longs(m_dpy, w, m_atoms._NET_WM_STATE, XA_ATOM);
     if (std::find(state.begin(), state.end(), static_cast<long>(m_atoms._NET_WM_STATE_ABOVE)) !=
@@ -112,19 +115,28 @@ void X11Display::check_foreign_restack(Window w, bool override_redirect) {
 }
 
 // ICCCM: the manager records iconic state in WM_STATE, which is what
-// IsIconic reports; the first word is the state.
+// IsIconic reports; the first word is the state. Changes that answer our own
+// iconify/restore requests were reported when they were made.
 void X11Display::read_wm_state(Surface& s) {
     const auto state = read_longs(m_dpy, s.window, m_atoms.WM_STATE, m_atoms.WM_STATE);
-    if (state.empty())
+    if (state.empty() || (state[0] != IconicState && state[0] != NormalState))
         return;
     const bool iconic = state[0] == IconicState;
-    if (iconic && !s.iconified) {
-        s.iconified = true;
-        push({.type = EventType::Iconified, .surface = s.id});
-    } else if (state[0] == NormalState && s.iconified) {
-        s.iconified = false;
-        push({.type = EventType::Restored, .surface = s.id});
+    // Managers rewrite the property without a change now and then.
+    if (s.wm_state_seen == static_cast<int>(state[0]))
+        return;
+    s.wm_state_seen = static_cast<int>(state[0]);
+    auto it = std::find(s.pending_iconic.begin(), s.pending_iconic.end(), iconic);
+    if (it != s.pending_iconic.end()) {
+        s.pending_iconic.erase(s.pending_iconic.begin(), it + 1);
+        return;
     }
+    s.pending_iconic.clear();
+    if (iconic == s.iconified)
+        return;
+    s.iconified = iconic;
+    s.wm_iconic = iconic;
+    push({.type = iconic ? EventType::Iconified : EventType::Restored, .surface = s.id});
 }
 
 Rect X11Display::screen_rect() {

@@ -29,15 +29,19 @@ namespace dw::display::x11 {
 
 // Every atom the backend uses, interned in one round trip.
 struct Atoms {
-#define DW_X11_ATOMS(X)                                                                            \
-    X(WM_PROTOCOLS) X(WM_DELETE_WINDOW) X(WM_STATE) X(WM_CHANGE_STATE) X(WM_CLIENT_MACHINE)      \
-    X(_NET_WM_PING) X(_NET_WM_NAME) X(_NET_WM_ICON) X(_NET_WM_PID) X(_NET_WM_WINDOW_TYPE)         \
-    X(_NET_WM_WINDOW_TYPE_NORMAL) X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_WINDOW_TYPE_POPUP_MENU) \
-    X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_ACTIVE_WINDOW) X(_NET_WORKAREA)               \
-    X(_NET_CURRENT_DESKTOP) X(_NET_SUPPORTING_WM_CHECK) X(_MOTIF_WM_HINTS) X(UTF8_STRING)        \
-    X(CLIPBOARD) X(TARGETS) X(TEXT) X(TIMESTAMP) X(MULTIPLE) X(ATOM_PAIR) X(INCR)                 \
-    X(CLIPBOARD_MANAGER) X(SAVE_TARGETS) X(RESOURCE_MANAGER) X(DW_SELECTION) X(DW_TIMESTAMP)      \
+    // clang-format off
+#define DW_X11_ATOMS(X)                                                        \
+    X(WM_PROTOCOLS) X(WM_DELETE_WINDOW) X(WM_STATE) X(WM_CHANGE_STATE)         \
+    X(WM_CLIENT_MACHINE) X(_NET_WM_PING) X(_NET_WM_NAME) X(_NET_WM_ICON)       \
+    X(_NET_WM_PID) X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL)        \
+    X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_WINDOW_TYPE_POPUP_MENU)            \
+    X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_ACTIVE_WINDOW)              \
+    X(_NET_WORKAREA) X(_NET_CURRENT_DESKTOP) X(_NET_SUPPORTING_WM_CHECK)       \
+    X(_MOTIF_WM_HINTS) X(UTF8_STRING) X(CLIPBOARD) X(TARGETS) X(TEXT)          \
+    X(TIMESTAMP) X(MULTIPLE) X(ATOM_PAIR) X(INCR) X(CLIPBOARD_MANAGER)         \
+    X(SAVE_TARGETS) X(RESOURCE_MANAGER) X(DW_SELECTION) X(DW_TIMESTAMP)        \
     X(DW_SAVE_TARGETS)
+    // clang-format on
 #define DW_X11_DECLARE(name) Atom name = None;
     DW_X11_ATOMS(DW_X11_DECLARE)
 #undef DW_X11_DECLARE
@@ -45,7 +49,7 @@ struct Atoms {
 };
 
 class X11Display final : public dw::display::Display {
-public:
+  public:
     // Takes over an open connection.
     explicit X11Display(::Display* dpy);
     ~X11Display() override;
@@ -90,13 +94,21 @@ public:
     uint64_t now_ms() override;
     void shutdown() override;
 
-private:
+  private:
     struct Surface {
         SurfaceId id = kNoSurface;
         Window window = None;
         SurfaceParams params;
         bool visible = false;
         bool iconified = false;
+        bool wm_iconic = false; // iconic in the manager's hands, still ours to map
+        Window parent = None;   // the manager's frame once reparented
+        // Our requests whose answers from the server are still to come, so
+        // that an answer to an old request is not taken for the desktop's
+        // doing (which would undo a newer request).
+        std::vector<Rect> pending_rects;
+        std::vector<bool> pending_iconic;
+        int wm_state_seen = -1; // the last WM_STATE the manager wrote
         bool mapped = false;
         bool presented = false;
         Cursor cursor = Cursor::Arrow;
@@ -114,7 +126,6 @@ private:
         std::string data;
         size_t offset = 0;
         uint64_t deadline_ms = 0;
-        bool finished = false; // the final empty piece is out
     };
 
     // Connection.
@@ -132,6 +143,7 @@ private:
     bool wm_running();
     void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0);
     void set_net_wm_state(Surface& s);
+    bool band_is_ours(const Surface& s);
     void raise_topmost_band();
     void check_foreign_restack(Window w, bool override_redirect);
     void read_wm_state(Surface& s);
@@ -153,6 +165,7 @@ private:
     void handle_button(Surface* s, const XButtonEvent& ev, bool press);
     void handle_focus(Surface* s, const XFocusChangeEvent& ev);
     void set_active(SurfaceId id);
+    bool request_focus(Surface& s);
     bool grab_hotkey(Hotkey& h);
     void ungrab_hotkey(const Hotkey& h);
     ::Cursor cursor_of(Cursor c);
@@ -180,6 +193,13 @@ private:
     std::vector<SurfaceId> m_order; // top-most first, topmost band in front
     SurfaceId m_next_id = 1;
     SurfaceId m_active = kNoSurface;
+    // Our focus requests whose focus events are still to come (echoes).
+    struct FocusRequest {
+        Window window;
+        uint64_t until_ms;
+    };
+    static constexpr uint64_t kFocusEchoMs = 1000;
+    std::vector<FocusRequest> m_focus_requests;
     SurfaceId m_grab = kNoSurface;
     std::deque<Event> m_events;
     Time m_last_time = CurrentTime;

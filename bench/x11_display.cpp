@@ -1,0 +1,248 @@
+// links: dw_display_x11
+// The X11 backend on X servers of its own (Xvfb, started here and stopped at
+// the end; every benchmark is skipped when Xvfb cannot start):
+//   FirstFrame      process start to the first frame of a 300x250 surface on
+//                   the screen (a child process of this program)
+//   ReadPixel       one pixel of the root window
+//   Snapshot        the whole screen at 1920x1080 and 3840x2160
+//   Present         a full present of a 300x250 surface, with MIT-SHM and,
+//                   for comparison, on a server without it
+// Each runs in repetitions; the report gives the median and the spread.
+#include "display/x11.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using dw::display::Display;
+using Clock = std::chrono::steady_clock;
+
+// An Xvfb of a given size, on a display number it picks itself.
+class Xvfb {
+  public:
+    Xvfb(int w, int h, bool shm) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
+        std::vector<const char*> argv = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                                         screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
+        if (!shm) {
+            argv.push_back("-extension");
+            argv.push_back("MIT-SHM");
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv.data()),
+                         environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (m_pid > 0 && poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty())
+            m_name = ":" + number;
+    }
+    ~Xvfb() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return m_name; }
+
+  private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+struct Server {
+    std::unique_ptr<Xvfb> xvfb;
+    std::unique_ptr<Display> display;
+};
+
+// One server per size and kind, kept for the whole run.
+Server* server(int w, int h, bool shm = true) {
+    static std::map<std::tuple<int, int, bool>, Server> servers;
+    Server& s = servers[{w, h, shm}];
+    if (!s.xvfb) {
+        s.xvfb = std::make_unique<Xvfb>(w, h, shm);
+        if (!s.xvfb->name().empty())
+            s.display = dw::display::create_x11_display(s.xvfb->name().c_str());
+    }
+    return s.display ? &s : nullptr;
+}
+
+constexpr uint32_t kColour = 0x00C04020;
+
+// The child of FirstFrame: shows a 300x250 surface and reports on fd once
+// its first frame is on the screen (read back from the root window).
+int first_frame_child(int fd) {
+    auto d = dw::display::create_x11_display(nullptr);
+    if (!d)
+        return 1;
+    dw::display::SurfaceParams p;
+    p.rect = {40, 40, 340, 290};
+    p.title = "first frame";
+    const auto id = d->create_surface(p);
+    d->show_surface(id, true);
+    d->restack_surface(id, false, dw::display::kNoSurface);
+    std::vector<uint32_t> pixels(300 * 250, kColour);
+    d->present(id, {pixels.data(), 300, 250, 300}, {0, 0, 300, 250});
+    while (d->read_pixel({190, 165}) != kColour) {
+    }
+    const char c = 1;
+    return write(fd, &c, 1) == 1 ? 0 : 1;
+}
+
+void FirstFrame(benchmark::State& state) {
+    Server* s = server(1920, 1080);
+    if (!s) {
+        state.SkipWithError("Xvfb cannot start");
+        return;
+    }
+    const std::string display = "DISPLAY=" + s->xvfb->name();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
+            env.push_back(*e);
+    env.push_back(const_cast<char*>(display.c_str()));
+    env.push_back(nullptr);
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const std::string fd = std::to_string(fds[1]);
+        char* argv[] = {const_cast<char*>("bench_x11_display"), const_cast<char*>("--first-frame"),
+                        const_cast<char*>(fd.c_str()), nullptr};
+        const auto start = Clock::now();
+        pid_t pid = -1;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()) != 0) {
+            state.SkipWithError("cannot start the child");
+            return;
+        }
+        close(fds[1]);
+        char c = 0;
+        const bool shown = read(fds[0], &c, 1) == 1;
+        const auto end = Clock::now();
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!shown) {
+            state.SkipWithError("the child showed no frame");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(FirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void ReadPixel(benchmark::State& state) {
+    Server* s = server(1920, 1080);
+    if (!s) {
+        state.SkipWithError("Xvfb cannot start");
+        return;
+    }
+    int x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s->display->read_pixel({x, 500}));
+        x = (x + 7) % 1920;
+    }
+}
+BENCHMARK(ReadPixel)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void Snapshot(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Server* s = server(w, h);
+    if (!s) {
+        state.SkipWithError("Xvfb cannot start");
+        return;
+    }
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s->display->read_rect({0, 0, w, h}, out.data(), w));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size()) * 4);
+}
+BENCHMARK(Snapshot)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void Present(benchmark::State& state) {
+    Server* s = server(1920, 1080, state.range(0) != 0);
+    if (!s) {
+        state.SkipWithError("Xvfb cannot start");
+        return;
+    }
+    Display& d = *s->display;
+    dw::display::SurfaceParams p;
+    p.rect = {100, 100, 400, 350};
+    const auto id = d.create_surface(p);
+    d.show_surface(id, true);
+    std::vector<uint32_t> pixels(300 * 250);
+    uint32_t colour = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(pixels.begin(), pixels.end(), colour++ & 0xFFFFFF);
+        state.ResumeTiming();
+        d.present(id, {pixels.data(), 300, 250, 300}, {0, 0, 300, 250});
+    }
+    // The last put is finished too: a round trip.
+    d.read_pixel({0, 0});
+    d.destroy_surface(id);
+}
+BENCHMARK(Present)
+    ->ArgName("shm")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--first-frame") == 0)
+        return first_frame_child(std::atoi(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# A surface appears where it was asked, at its size, without the window
+# manager's decoration, with the properties a desktop reads; it keeps its
+# pixels when another window passes over it; owned and popup surfaces.
+source "$(dirname "$0")/lib.sh"
+start_x 1024x768
+start_wm
+start_probe p
+
+expect p create 100 80 300 250 cc2200 title="$(hex Placed)" -- created 1
+w=$(window_of Placed)
+wait_map "$w" IsViewable
+
+# Position and size of the X window, and of its pixels on the screen (the
+# surface has a one-pixel border of the inverse colour).
+check_place() { # X Y W H
+    [ "$(wininfo "$w" "Absolute upper-left X")" = "$1" ] || fail "x is not $1"
+    [ "$(wininfo "$w" "Absolute upper-left Y")" = "$2" ] || fail "y is not $2"
+    [ "$(wininfo "$w" Width)" = "$3" ] || fail "width is not $3"
+    [ "$(wininfo "$w" Height)" = "$4" ] || fail "height is not $4"
+    local r=$(($1 + $3 - 1)) b=$(($2 + $4 - 1))
+    local at
+    for at in "$1 $2 33ddff" "$(($1 + 1)) $(($2 + 1)) cc2200" "$r $b 33ddff" \
+        "$((r - 1)) $((b - 1)) cc2200" "$(($1 - 1)) $(($2 - 1)) 404040" \
+        "$((r + 1)) $((b + 1)) 404040" "$(($1 + $3 / 2)) $(($2 - 1)) 404040"; do
+        set -- $at
+        [ "$(screen_pixel "$1" "$2")" = "$3" ] || fail "pixel at $1,$2 is $(screen_pixel "$1" "$2"), expected $3"
+    done
+}
+wait_until 10 "the surface's pixels" eval '[ "$(probe_pixel p 101 81)" = cc2200 ]'
+check_place 100 80 300 250
+
+if [ "$MODE" = openbox ]; then
+    [ "$(prop "$w" _NET_FRAME_EXTENTS)" = "0, 0, 0, 0" ] || fail "openbox decorates the surface"
+fi
+[ "$(prop "$w" WM_CLASS)" = '"dyewell", "Dyewell"' ] || fail "WM_CLASS is $(prop "$w" WM_CLASS)"
+[ "$(prop "$w" _NET_WM_PID)" = "${PROBE_PID[p]}" ] || fail "_NET_WM_PID is not the probe's"
+[ "$(prop "$w" _NET_WM_WINDOW_TYPE)" = _NET_WM_WINDOW_TYPE_NORMAL ] || fail "window type"
+[ "$(prop "$w" _MOTIF_WM_HINTS)" = "0x2, 0x0, 0x0, 0x0, 0x0" ] || fail "no Motif hints"
+xprop -id "$w" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW || fail "WM_DELETE_WINDOW missing"
+xprop -id "$w" WM_NORMAL_HINTS | grep -q "user specified location: 100, 80" ||
+    fail "no user-specified position"
+
+# The icon: width, height, then ARGB pixels.
+expect p icon 1 -- icon
+[ "$(xprop -id "$w" -f _NET_WM_ICON 32c _NET_WM_ICON | sed -n 's/^[^=]*= //p')" = \
+    "2, 2, 4294901760, 4278255360, 4278190335, 2164260863" ] || fail "_NET_WM_ICON is wrong"
+
+# Windows-1252 titles: _NET_WM_NAME in UTF-8, WM_NAME in Latin-1.
+expect p title 1 "$(hex $'Caf\xe9 \x80')" -- title
+wait_until 5 "the UTF-8 title" eval '[ "$(prop_hex "$w" _NET_WM_NAME)" = "$(hex $'"'"'Caf\xc3\xa9 \xe2\x82\xac'"'"')" ]'
+[ "$(prop_hex "$w" WM_NAME)" = "$(hex $'Caf\xe9 ?')" ] || fail "WM_NAME is $(prop_hex "$w" WM_NAME)"
+
+# The window system moves and resizes.
+expect p move 1 200 150 320 260 -- move
+wait_until 10 "the move" eval '[ "$(wininfo "$w" "Absolute upper-left X")" = 200 ] && [ "$(wininfo "$w" Width)" = 320 ]'
+wait_until 10 "the new frame" eval '[ "$(probe_pixel p 518 408)" = cc2200 ]'
+check_place 200 150 320 260
+
+# Quick moves: the server's answers to older requests are not reported as
+# the desktop's moves (which would send the window back).
+mark p
+expect p moves 1 320 260 210 150 220 150 230 150 240 150 -- moves
+wait_until 10 "the last move" eval '[ "$(wininfo "$w" "Absolute upper-left X")" = 240 ]'
+ask p sync
+no_event p "moved"
+expect p move 1 200 150 320 260 -- move
+
+# An owned surface names its owner; a popup is override-redirect.
+expect p create 600 100 120 90 00aa44 owner=1 title="$(hex Owned)" -- created 2
+o=$(window_of Owned)
+prop "$o" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$w")" || fail "WM_TRANSIENT_FOR is not the owner"
+[ "$(prop "$o" _NET_WM_WINDOW_TYPE)" = _NET_WM_WINDOW_TYPE_DIALOG ] || fail "owned type"
+expect p create 650 400 80 60 2244ff popup title="$(hex Popup)" -- created 3
+pw=$(window_of Popup)
+[ "$(wininfo "$pw" "Override Redirect State")" = yes ] || fail "the popup is managed"
+wait_until 10 "the popup's pixels" eval '[ "$(probe_pixel p 690 430)" = 2244ff ]'
+[ "$(screen_pixel 650 400)" = ddbb00 ] || fail "popup border"
+
+# Another window covers part of the surface and goes away: the exposed part
+# shows our pixels again, repainted by the backend from the last frame.
+xmessage_at Cover 200x120+300+200 '#00ff00'
+wait_until 10 "the cover window" eval '[ "$(probe_pixel p 400 300)" != cc2200 ]'
+kill "$LAST_PID"
+wait_until 10 "the repaint" eval '[ "$(probe_pixel p 400 300)" = cc2200 ]'
+[ "$(screen_pixel 450 310)" = cc2200 ] || fail "exposed part not repainted"
+
+if [ "$MODE" = openbox ]; then
+    # The manager moves the window: the window system hears of it.
+    mark p
+    xdotool windowmove "$w" 250 180
+    wait_event p "moved 1 250 180 570 440"
+    # Alt+F4 asks to close; the surface stays until the program closes it.
+    mark p
+    xdotool windowactivate --sync "$w"
+    xdotool key alt+F4
+    wait_event p "close 1"
+    wait_map "$w" IsViewable
+fi
+expect p destroy 1 -- destroy
+wait_until 10 "the window to go" eval '! xwininfo -id "$w" >/dev/null 2>&1'
+echo PASS

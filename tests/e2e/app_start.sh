@@ -1,0 +1,53 @@
+# Dyewell starting on a desktop: the main window centred in the work area
+# with its size, one copy per login (a second start brings the first to the
+# front, restores it, and ends), Escape ends it, and its tooltips.
+source "$(dirname "$0")/app_lib.sh"
+
+start_x 1024x768
+start_wm
+[ "$MODE" = openbox ] && start_client panel dock 40
+
+start_dyewell
+first=$DYEWELL_PID
+w=$(main_window)
+wait_map "$w" IsViewable
+
+# 187 x 138 dialog units at 6 x 13 base units, plus our own frame.
+width=$(wininfo "$w" Width)
+height=$(wininfo "$w" Height)
+x=$(wininfo "$w" "Absolute upper-left X")
+y=$(wininfo "$w" "Absolute upper-left Y")
+[ "$width" -eq $((281 + 6)) ] || fail "window width $width"
+[ "$height" -eq $((224 + 6 + 19)) ] || fail "window height $height"
+top=0
+[ "$MODE" = openbox ] && top=40
+[ "$x" -eq $(((1024 - width) / 2)) ] || fail "window x $x"
+[ "$y" -eq $((top + (768 - top - height) / 2)) ] || fail "window y $y (work area from $top)"
+
+# A second start while the first runs minimised: the first comes back and
+# the second ends within a second, showing nothing.
+xdotool windowminimize --sync "$w"
+wait_map "$w" IsUnMapped
+start_dyewell
+second=$DYEWELL_PID
+wait_exit "$second" 1
+wait_map "$w" IsViewable
+[ "$(xdotool search --name '^Dyewell$' | wc -l)" -eq 1 ] || fail "more than one window"
+
+# A hung first copy delays a second start by at most the time-out.
+kill -STOP "$first"
+start_dyewell
+wait_exit "$DYEWELL_PID" 1
+kill -CONT "$first"
+
+# The Copy button's tooltip, after the pointer rests on it.
+focus_main
+bx=$((x + 3 + (109 + 16) * 6 / 4))
+by=$((y + 3 + 19 + (7 + 7) * 13 / 8))
+xdotool mousemove "$bx" "$by"
+wait_until 5 "the Copy tooltip" find_window_once "Copy colour values to the clipboard"
+
+# Escape ends the program.
+focus_main
+xdotool key Escape
+wait_exit "$first" 5

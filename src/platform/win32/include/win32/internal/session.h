@@ -10,11 +10,19 @@
 namespace dw::session {
 
 // Handles of other processes' top-level windows carry this bit, so that the
-// window table never mistakes one for a local window.
+// window table never mistakes one for a local window. Below it: the owning
+// process id (22 bits, from bit 40) and the window's handle in that process
+// (bits 0-39), so any process of the session can route it. Local HWND values
+// must therefore stay below 2^40.
 inline constexpr uintptr_t kForeignBit = uintptr_t{1} << 62;
 inline bool is_foreign(HWND hwnd) {
     return (reinterpret_cast<uintptr_t>(hwnd) & kForeignBit) != 0;
 }
+
+// Joins the desktop session if that has not happened yet (first top-level
+// window, first named mutex, registered message or enumeration). Without a
+// usable session directory the process runs alone, and says so in a trace.
+void ensure_started();
 
 // Top-level windows of the other processes of the session, in z-order as
 // far as known. EnumWindows lists these after the local ones.
@@ -30,11 +38,15 @@ LRESULT foreign_send_timeout(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT fla
 
 // Descriptors the message loop waits on besides the display, and the work
 // to do when one is readable (answering other processes' requests, on the
-// user-interface thread). service() never blocks.
+// user-interface thread). Call wait_fds() afresh right before every blocking
+// wait: the set changes as connections come and go, and the call tells the
+// other processes that this one is idle, not hung. service() never blocks
+// and costs one poll() when nothing is pending.
 std::vector<int> wait_fds();
 void service();
 // Called each time the user-interface thread looks for messages, so that
-// other processes can tell a hung program from a busy one.
+// other processes can tell a hung program from a busy one (a process that
+// has not pumped for 5 seconds and is not waiting counts as hung).
 void note_pumped();
 
 } // namespace dw::session

@@ -78,7 +78,33 @@ std::string source_dir() {
     return d && *d ? d : ".";
 }
 
+namespace {
+// Each test program gets a desktop session and a configuration of its own,
+// so that tests running in parallel never see each other's windows,
+// mutexes or settings, and none touches the user's own.
+void isolate_process() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static char pattern[] = "/tmp/dw-test.XXXXXX";
+    if (const char* dir = mkdtemp(pattern)) {
+        const std::string base = dir;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(pattern, ec);
+        });
+        std::filesystem::create_directories(base + "/runtime");
+        std::filesystem::create_directories(base + "/config");
+        std::filesystem::permissions(base + "/runtime", std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+    }
+}
+} // namespace
+
 Harness::Harness(int width, int height) {
+    isolate_process();
     auto d = std::make_unique<display::HeadlessDisplay>(width, height);
     m_display = d.get();
     display::set_current(std::move(d));
@@ -104,6 +130,8 @@ Harness::~Harness() {
 }
 
 void Harness::pump() {
+    if (m_in_step)
+        return;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT)
@@ -115,6 +143,10 @@ void Harness::pump() {
 }
 
 void Harness::advance(uint64_t ms) {
+    if (m_in_step) {
+        m_display->advance(ms);
+        return;
+    }
     const uint64_t end = m_display->now_ms() + ms;
     pump();
     while (m_display->now_ms() < end) {
@@ -236,7 +268,9 @@ void Harness::on_idle() {
             m_steps.clear();
             m_next_step = 0;
         }
+        m_in_step = true;
         step();
+        m_in_step = false;
         return;
     }
     ADD_FAILURE() << "a modal loop waits for input and the test's script has no step left";

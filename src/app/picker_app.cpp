@@ -1,0 +1,44 @@
+#include "app/picker_app.h"
+
+#include "app/instance.h"
+#include "main/picker_dlg.h"
+
+// Registered before the application object is constructed; the main
+// window's module registers its own copy after it, from the same name.
+static const UINT WM_INSTANCE_QUERY = ::RegisterWindowMessageA(kInstanceName);
+
+BEGIN_MESSAGE_MAP(CPickerApp, CWinApp)
+END_MESSAGE_MAP()
+
+CPickerApp theApp;
+
+BOOL CALLBACK EnumInstanceProc(HWND hwnd, LPARAM lParam) {
+    DWORD_PTR reply = 0;
+    if (SendMessageTimeoutA(hwnd, WM_INSTANCE_QUERY, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200, &reply) &&
+        reply == WM_INSTANCE_QUERY) {
+        *reinterpret_cast<HWND*>(lParam) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CPickerApp::InitInstance() {
+    // Never closed: the name stays taken exactly as long as this process lives.
+    ::CreateMutexA(nullptr, FALSE, kInstanceName);
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+        HWND found = nullptr;
+        ::EnumWindows(EnumInstanceProc, reinterpret_cast<LPARAM>(&found));
+        if (found) {
+            ::SetForegroundWindow(found);
+            if (::IsIconic(found))
+                ::ShowWindow(found, SW_RESTORE);
+        }
+        return FALSE;
+    }
+    AfxEnableControlContainer();
+    Enable3dControlsStatic();
+    CPickerDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    return FALSE;
+}

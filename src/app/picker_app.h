@@ -1,0 +1,16 @@
+// The application object: one copy per desktop login, the main window run
+// as a modal dialog.
+#pragma once
+
+#include "framework/afxwin.h"
+
+class CPickerApp : public CWinApp {
+public:
+    CPickerApp() = default;
+    BOOL InitInstance() override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BOOL CALLBACK EnumInstanceProc(HWND hwnd, LPARAM lParam);

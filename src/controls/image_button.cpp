@@ -1,0 +1,121 @@
+#include "controls/image_button.h"
+
+#include <algorithm>
+
+CImageButton::CImageButton() : m_nBitmapID(0), m_nSelectedID(0), m_nDisabledID(0) {}
+
+void CImageButton::SetBitmaps(UINT nBitmapID, UINT nSelectedID, UINT nDisabledID) {
+    m_nBitmapID = nBitmapID;
+    m_nSelectedID = nSelectedID;
+    m_nDisabledID = nDisabledID;
+}
+
+namespace {
+// One axis of the placement: the start of the focus rectangle and the
+// offset into the bitmap, by the style's alignment on that axis.
+void place_axis(int align, int content, int bitmap, int border, LONG& focus, LONG& source) {
+    focus = 0;
+    source = 0;
+    if (align == 1) { // left or top
+        focus = 2 * border;
+        return;
+    }
+    if (align == 2) { // right or bottom
+        focus = content - bitmap;
+        if (focus < 2 * border) {
+            source = bitmap - content;
+            focus = 2 * border;
+        }
+        return;
+    }
+    focus = (content - bitmap) / 2 + border;
+    if (focus < 2 * border) {
+        source = (bitmap - content) / 2;
+        focus = 2 * border;
+    }
+}
+} // namespace
+
+CImageButton::Layout CImageButton::Place(DWORD style, CSize content, CSize bitmap, CSize border, bool pushed) {
+    Layout l;
+    const DWORD h = style & BS_CENTER, v = style & BS_VCENTER;
+    place_axis(h == BS_LEFT ? 1 : h == BS_RIGHT ? 2 : 0, content.cx, bitmap.cx, border.cx, l.focus.x, l.source.x);
+    place_axis(v == BS_TOP ? 1 : v == BS_BOTTOM ? 2 : 0, content.cy, bitmap.cy, border.cy, l.focus.y, l.source.y);
+    const CPoint offset = pushed ? CPoint(border.cx, border.cy) : CPoint(0, 0);
+    l.dest = CPoint(l.focus.x + border.cx, l.focus.y + border.cy) + offset;
+    l.focus_rect = CRect(l.focus.x, l.focus.y, l.focus.x + bitmap.cx + 2 * border.cx,
+                         l.focus.y + bitmap.cy + 2 * border.cy);
+    l.focus_rect.OffsetRect(offset);
+    // The push offset is taken off twice, as the picture's limit is the
+    // content size and not its far edge.
+    l.copy = CSize(std::min<int>(bitmap.cx, content.cx - l.dest.x - offset.x),
+                   std::min<int>(bitmap.cy, content.cy - l.dest.y - offset.y));
+    return l;
+}
+
+void CImageButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
+    const int saved = dc->SaveDC();
+    const CSize border(GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+    const CRect item(lpDrawItemStruct->rcItem);
+    CRect content = item;
+    content.DeflateRect(2 * border.cx, 2 * border.cy);
+
+    const UINT state = lpDrawItemStruct->itemState;
+    const bool pushed = (state & ODS_SELECTED) != 0;
+    const bool disabled = (state & (ODS_GRAYED | ODS_DISABLED)) != 0;
+    UINT id = m_nBitmapID;
+    bool checker = false;
+    if (pushed) {
+        if (m_nSelectedID)
+            id = m_nSelectedID;
+    } else if (disabled) {
+        if (m_nDisabledID)
+            id = m_nDisabledID;
+        else
+            checker = true;
+    }
+
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id & 0xFFFF),
+                                                     IMAGE_BITMAP, 0, 0, LR_SHARED | LR_LOADMAP3DCOLORS));
+    BITMAP info{};
+    if (bitmap)
+        GetObjectA(bitmap, sizeof info, &info);
+    const CSize bitmap_size(info.bmWidth, info.bmHeight);
+    const Layout l = Place(GetStyle(), content.Size(), bitmap_size, border, pushed);
+
+    CRect edge = item;
+    dc->DrawEdge(&edge, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT);
+
+    if (bitmap) {
+        CDC mem;
+        mem.CreateCompatibleDC(dc);
+        const int mem_saved = mem.SaveDC();
+        mem.SelectObject(CBitmap::FromHandle(bitmap));
+        CDC* source = &mem;
+        // The loaded bitmap is shared by every draw (LR_SHARED): the checker
+        // goes on a copy, or one disabled draw would grey the button for good.
+        CBitmap copy; // declared first: it outlives the context it is selected into
+        CDC greyed;
+        if (checker) {
+            greyed.CreateCompatibleDC(dc);
+            copy.CreateCompatibleBitmap(dc, bitmap_size.cx, bitmap_size.cy);
+            greyed.SelectObject(&copy);
+            greyed.BitBlt(0, 0, bitmap_size.cx, bitmap_size.cy, &mem, 0, 0, SRCCOPY);
+            const COLORREF face = GetSysColor(COLOR_BTNFACE);
+            for (int x = 0; x < bitmap_size.cx; x += 2)
+                for (int y = 0; y < bitmap_size.cy; ++y)
+                    greyed.SetPixelV(x + (y % 2), y, face);
+            source = &greyed;
+        }
+        dc->BitBlt(l.dest.x, l.dest.y, l.copy.cx, l.copy.cy, source, l.source.x, l.source.y, SRCCOPY);
+        mem.RestoreDC(mem_saved);
+    }
+    if (bitmap)
+        DeleteObject(bitmap); // a shared bitmap stays with the resource cache
+    if (state & ODS_FOCUS) {
+        CRect focus = l.focus_rect;
+        dc->DrawFocusRect(&focus);
+    }
+    dc->RestoreDC(saved);
+}

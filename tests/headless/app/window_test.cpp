@@ -1,0 +1,161 @@
+// The main window as it opens: template geometry, controls, system menu,
+// minimised picture, tooltips, and the corner buttons' pictures.
+#include "main_window.h"
+
+#include "controls/image_button.h"
+
+using dw::test::Harness;
+
+TEST_F(MainWindow, OpensCentredInTheWorkAreaWithTheTemplateSize) {
+    close();
+    h.display().set_work_area({0, 0, 1920, 1040});
+    open();
+    RECT client{};
+    ::GetClientRect(wnd(), &client);
+    // 187 x 138 dialog units at base units 6 x 13.
+    EXPECT_EQ(client.right, MulDiv(187, 6, 4));
+    EXPECT_EQ(client.bottom, MulDiv(138, 13, 8));
+    RECT r = h.window_rect(wnd());
+    EXPECT_EQ(r.left, (1920 - (r.right - r.left)) / 2);
+    EXPECT_EQ(r.top, (1040 - (r.bottom - r.top)) / 2);
+    // The sample display: 173 x 50 units with a client edge.
+    RECT sample{};
+    ::GetClientRect(item(IDC_SAMPLE), &sample);
+    EXPECT_EQ(sample.right, 256);
+    EXPECT_EQ(sample.bottom, 77);
+    EXPECT_TRUE(::IsWindowVisible(wnd()));
+    char title[32];
+    ::GetWindowTextA(wnd(), title, sizeof title);
+    EXPECT_STREQ(title, "Dyewell");
+}
+
+TEST_F(MainWindow, ControlsComeFromTheTemplate) {
+    struct Control {
+        int id;
+        const char* cls;
+        const char* text;
+    } const controls[] = {
+        {IDC_RED_SLIDER, "msctls_trackbar32", ""}, {IDC_RESET, "Button", "Re&set"},
+        {IDC_COPY, "Button", "&Copy"},            {IDC_OPTIONS, "Button", "&Options"},
+        {IDC_FOREGROUND, "Button", "&Foreground"}, {IDC_BACKGROUND, "Button", "Bac&kground"},
+        {IDC_HEXADECIMAL, "Button", "&Hexadecimal"}, {IDC_WEBSAFE, "Button", "&Web Safe"},
+        {IDC_PICK, "Button", "&Pick Colour"},     {IDC_MAGNIFY, "Button", "&Magnify"},
+        {IDC_RED_EDIT, "Edit", "0"},              {IDC_SAMPLE, "Static", "Sample Display"},
+    };
+    for (const Control& c : controls) {
+        ASSERT_TRUE(item(c.id)) << c.id;
+        char cls[64];
+        ::GetClassNameA(item(c.id), cls, sizeof cls);
+        EXPECT_STREQ(cls, c.cls) << c.id;
+        EXPECT_EQ(text(c.id), c.text) << c.id;
+    }
+    // Defaults of a first start: Foreground, and every switch off.
+    EXPECT_TRUE(checked(IDC_FOREGROUND));
+    EXPECT_FALSE(checked(IDC_BACKGROUND));
+    for (int id : {IDC_HEXADECIMAL, IDC_WEBSAFE, IDC_PICK, IDC_MAGNIFY})
+        EXPECT_FALSE(checked(id)) << id;
+    // The fields show the sample's foreground: the window text colour.
+    EXPECT_EQ(fields(), "0 0 0");
+}
+
+TEST_F(MainWindow, RadioGroupIsLoadedFromTheTarget) {
+    open(1);
+    EXPECT_FALSE(checked(IDC_FOREGROUND));
+    EXPECT_TRUE(checked(IDC_BACKGROUND));
+    EXPECT_EQ(fields(), "255 255 255"); // the background: the window colour
+    open(7); // neither index: both clear, and the background is edited
+    EXPECT_FALSE(checked(IDC_FOREGROUND));
+    EXPECT_FALSE(checked(IDC_BACKGROUND));
+    EXPECT_EQ(fields(), "255 255 255");
+}
+
+TEST_F(MainWindow, SystemMenuEndsWithTheAboutItem) {
+    HMENU menu = ::GetSystemMenu(wnd(), FALSE);
+    ASSERT_TRUE(menu);
+    const int n = ::GetMenuItemCount(menu);
+    ASSERT_GE(n, 2);
+    char text[64] = {};
+    ::GetMenuStringA(menu, n - 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&About Dyewell...");
+    EXPECT_EQ(::GetMenuItemID(menu, n - 1), static_cast<UINT>(IDM_ABOUTBOX));
+    EXPECT_EQ(::GetMenuItemID(menu, n - 2), 0u); // the separator
+}
+
+TEST_F(MainWindow, EnterNeverClosesAndEscapeDoes) {
+    focus(IDC_RED_EDIT);
+    h.key(VK_RETURN, '\r');
+    EXPECT_TRUE(::IsWindowVisible(wnd()));
+    h.key(VK_ESCAPE, 0x1B);
+    // A modeless dialog ended by IDCANCEL is hidden by EndDialog.
+    EXPECT_FALSE(::IsWindowVisible(wnd()));
+}
+
+TEST_F(MainWindow, MinimisedPaintDrawsTheIconCentred) {
+    ::ShowWindow(wnd(), SW_MINIMIZE);
+    h.pump();
+    ASSERT_TRUE(::IsIconic(wnd()));
+    ::RedrawWindow(wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT c;
+    ::GetClientRect(wnd(), &c);
+    const int x = (c.right - 32 + 1) / 2, y = (c.bottom - 32 + 1) / 2;
+    // The icon's pixels differ from the erased background somewhere inside
+    // its square, and nowhere outside it.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int inside = 0;
+    for (int i = 0; i < 32; ++i)
+        for (int j = 0; j < 32; ++j)
+            inside += h.client_pixel(wnd(), x + i, y + j) != face;
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(h.client_pixel(wnd(), x - 2, y + 16), face);
+    EXPECT_EQ(h.client_pixel(wnd(), x + 34, y + 16), face);
+    EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageA(wnd(), WM_QUERYDRAGICON, 0, 0)), dlg->m_hIcon);
+}
+
+TEST(ImageButton, PlacesTheWorkedExample) {
+    // A 17 x 18 button, an 11 x 11 bitmap, border 1: content 13 x 14.
+    auto normal = CImageButton::Place(0, CSize(13, 14), CSize(11, 11), CSize(1, 1), false);
+    EXPECT_EQ(normal.dest, CPoint(3, 3));
+    EXPECT_EQ(normal.copy, CSize(10, 11));
+    EXPECT_EQ(normal.focus_rect, CRect(2, 2, 15, 15));
+    auto pushed = CImageButton::Place(0, CSize(13, 14), CSize(11, 11), CSize(1, 1), true);
+    EXPECT_EQ(pushed.dest, CPoint(4, 4));
+    EXPECT_EQ(pushed.copy, CSize(8, 9));
+    EXPECT_EQ(pushed.focus_rect, CRect(3, 3, 16, 16));
+    // Wider than the content: copied from the bitmap's centre.
+    auto wide = CImageButton::Place(0, CSize(13, 14), CSize(21, 11), CSize(1, 1), false);
+    EXPECT_EQ(wide.source.x, 4);
+    EXPECT_EQ(wide.focus.x, 2);
+}
+
+TEST_F(MainWindow, CornerButtonsDrawTheirTriangles) {
+    // Button 1016 (top-left corner): the bitmap's black triangle has its
+    // right angle at the top left; the copy starts 3 pixels in.
+    HWND b = item(IDC_TOPLEFT);
+    RECT c;
+    ::GetClientRect(b, &c);
+    ASSERT_EQ(c.right, MulDiv(11, 6, 4));
+    ASSERT_EQ(c.bottom, MulDiv(11, 13, 8));
+    auto layout = CImageButton::Place(0, CSize(c.right - 4, c.bottom - 4), CSize(11, 11), CSize(1, 1), false);
+    const CPoint q = layout.dest;
+    // Bitmap pixel (2, 2) is the right angle: black; (8, 2) the end of the
+    // top leg; (8, 8) is outside the triangle: face.
+    EXPECT_EQ(h.client_pixel(b, q.x + 2 - layout.source.x, q.y + 2 - layout.source.y), RGB(0, 0, 0));
+    EXPECT_EQ(h.client_pixel(b, q.x + 3, q.y + 3), RGB(0, 0, 0));
+    EXPECT_EQ(h.client_pixel(b, q.x + 8, q.y + 6), GetSysColor(COLOR_BTNFACE));
+    // Disabled: every second pixel of the picture becomes button face.
+    ::EnableWindow(b, FALSE);
+    h.pump();
+    int face = 0, black = 0;
+    for (int y = 2; y <= 5; ++y)
+        for (int x = 2; x <= 5; ++x) {
+            COLORREF p = h.client_pixel(b, q.x + x, q.y + y);
+            face += p == GetSysColor(COLOR_BTNFACE);
+            black += p == RGB(0, 0, 0);
+        }
+    EXPECT_GT(face, 0);
+    EXPECT_GT(black, 0);
+    // And enabled again, the picture is whole (the checker went on a copy).
+    ::EnableWindow(b, TRUE);
+    h.pump();
+    EXPECT_EQ(h.client_pixel(b, q.x + 3, q.y + 3), RGB(0, 0, 0));
+}

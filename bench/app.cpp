@@ -1,0 +1,75 @@
+// links: dw_app dw_framework dw_res_dyewell dw_win32 dw_display_headless_factory
+// The main window's costs on the headless display: one slider step end to
+// end (WM_VSCROLL, the field's rewrite and its notifications, the sample's
+// repaint), the sample's paint in each mode, one slider paint, and the
+// clipboard text of the default formats.
+#include "app/picker_app.h"
+#include "display/headless.h"
+#include "dyewell_resources.h"
+#include "main/clipboard_text.h"
+#include "main/picker_dlg.h"
+#include "res/resource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+CPickerDlg& main_window() {
+    static CPickerDlg* dlg = [] {
+        dw::display::set_current(std::make_unique<dw::display::HeadlessDisplay>());
+        dw::res::register_dyewell_resources(GetModuleHandleA(nullptr));
+        auto* d = new CPickerDlg;
+        d->Create(IDD_DYEWELL_DIALOG);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        return d;
+    }();
+    return *dlg;
+}
+
+void redraw(HWND hwnd) { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
+
+void SliderStepEndToEnd(benchmark::State& state) {
+    CPickerDlg& dlg = main_window();
+    HWND slider = ::GetDlgItem(dlg.GetSafeHwnd(), IDC_RED_SLIDER);
+    int pos = 0;
+    for (auto _ : state) {
+        pos = (pos + 1) & 0xFF;
+        ::SendMessageA(slider, TBM_SETPOS, TRUE, pos);
+        ::SendMessageA(dlg.GetSafeHwnd(), WM_VSCROLL, MAKEWPARAM(TB_LINEDOWN, 0), reinterpret_cast<LPARAM>(slider));
+        // The slider's own repaint, as the step shows it.
+        ::UpdateWindow(slider);
+    }
+}
+BENCHMARK(SliderStepEndToEnd);
+
+void SamplePaint(benchmark::State& state) {
+    CPickerDlg& dlg = main_window();
+    dlg.m_sample.m_bText = state.range(0) < 0;
+    dlg.m_sample.m_nGraphic = static_cast<int>(state.range(0));
+    HWND sample = dlg.m_sample.GetSafeHwnd();
+    for (auto _ : state)
+        redraw(sample);
+    dlg.m_sample.m_bText = TRUE;
+}
+BENCHMARK(SamplePaint)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->ArgName("shape(-1=text)");
+
+void SliderPaint(benchmark::State& state) {
+    HWND slider = ::GetDlgItem(main_window().GetSafeHwnd(), IDC_GREEN_SLIDER);
+    for (auto _ : state)
+        redraw(slider);
+}
+BENCHMARK(SliderPaint);
+
+void FormatClipboardText(benchmark::State& state) {
+    const bool hex = state.range(0) != 0;
+    const char* format = hex ? "%02R%02G%02B" : "%r, %g, %b";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dw::app::format_clipboard_text(RGB(255, 128, 0), format, hex));
+}
+BENCHMARK(FormatClipboardText)->Arg(0)->Arg(1)->ArgName("hex");
+
+} // namespace

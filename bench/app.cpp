@@ -20,6 +20,7 @@ CPickerDlg& main_window() {
     static CPickerDlg* dlg = [] {
         dw::display::set_current(std::make_unique<dw::display::HeadlessDisplay>());
         dw::res::register_dyewell_resources(GetModuleHandleA(nullptr));
+        benchmark::DoNotOptimize(&theApp); // links the application object in
         auto* d = new CPickerDlg;
         d->Create(IDD_DYEWELL_DIALOG);
         MSG msg;

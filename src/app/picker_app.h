@@ -13,4 +13,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The one application object.
+extern CPickerApp theApp;
+
 BOOL CALLBACK EnumInstanceProc(HWND hwnd, LPARAM lParam);

@@ -21,6 +21,8 @@ protected:
 
     void SetUp() override {
         dw::res::register_dyewell_resources(GetModuleHandleA(nullptr));
+        // The program's application object (which links it in) is the one.
+        ASSERT_EQ(AfxGetApp(), &theApp);
         open();
     }
     void TearDown() override { close(); }

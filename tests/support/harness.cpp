@@ -67,7 +67,7 @@ std::string sanitize(std::string s) {
 
 std::string output_dir() {
     const char* d = std::getenv("DW_TEST_OUT");
-    std::string dir = d && *d ? d : "test-out";
+    std::string dir = d && *d ? d : DW_TEST_OUT_DEFAULT;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
@@ -75,7 +75,7 @@ std::string output_dir() {
 
 std::string source_dir() {
     const char* d = std::getenv("DW_SOURCE_DIR");
-    return d && *d ? d : ".";
+    return d && *d ? d : DW_SOURCE_DIR_DEFAULT;
 }
 
 namespace {

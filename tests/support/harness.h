@@ -23,12 +23,15 @@ public:
     display::HeadlessDisplay& display() { return *m_display; }
 
     // Dispatches every message until none is left (timers not yet due stay).
+    // Inside a script step it does nothing: the modal loop that runs the
+    // step takes the input itself.
     void pump();
     // Moves the virtual clock by ms, pumping at every timer due on the way,
-    // so timers fire in their order and as often as they would.
+    // so timers fire in their order and as often as they would. Inside a
+    // script step it only moves the clock; the modal loop runs what is due.
     void advance(uint64_t ms);
 
-    // Input, each followed by pump().
+    // Input, each followed by pump() (so, inside a script step, only queued).
     void move_to(int x, int y);
     void click(int x, int y, int button = 1);
     void press(int button = 1);
@@ -61,6 +64,7 @@ private:
     display::HeadlessDisplay* m_display;
     std::vector<std::function<void()>> m_steps;
     size_t m_next_step = 0;
+    bool m_in_step = false;
 };
 
 // Writes rgb pixels (0x00RRGGBB) as a PNG; false on failure.

@@ -15,7 +15,9 @@ bool update_requested() {
     return v && *v && std::string(v) != "0";
 }
 
-std::string stem_of(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string stem_of(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
 
 } // namespace
 
@@ -39,13 +41,15 @@ std::string stem_of(const std::string& path) { return std::filesystem::path(path
     int ew = 0, eh = 0;
     if (!read_png(path, expected, ew, eh)) {
         write_png(actual_path, actual.data(), width, height, width);
-        return ::testing::AssertionFailure() << "no reference picture " << path << " (actual: " << actual_path
-                                             << "; DW_UPDATE_REFERENCES=1 writes it)";
+        return ::testing::AssertionFailure()
+               << "no reference picture " << path << " (actual: " << actual_path
+               << "; DW_UPDATE_REFERENCES=1 writes it)";
     }
     if (ew != width || eh != height) {
         write_png(actual_path, actual.data(), width, height, width);
-        return ::testing::AssertionFailure() << reference << " is " << ew << "x" << eh << ", the screen shows "
-                                             << width << "x" << height << " (actual: " << actual_path << ")";
+        return ::testing::AssertionFailure()
+               << reference << " is " << ew << "x" << eh << ", the screen shows " << width << "x"
+               << height << " (actual: " << actual_path << ")";
     }
     size_t differing = 0;
     int first_x = -1, first_y = -1;
@@ -64,10 +68,11 @@ std::string stem_of(const std::string& path) { return std::filesystem::path(path
     write_png(actual_path, actual.data(), width, height, width);
     const size_t i = static_cast<size_t>(first_y) * width + first_x;
     std::ostringstream s;
-    s << std::hex << "0x" << (actual[i] & 0xFFFFFF) << " where the reference has 0x" << (expected[i] & 0xFFFFFF);
-    return ::testing::AssertionFailure() << differing << " pixels differ from " << reference << "; first at ("
-                                         << first_x << ", " << first_y << "): " << s.str()
-                                         << " (actual: " << actual_path << ")";
+    s << std::hex << "0x" << (actual[i] & 0xFFFFFF) << " where the reference has 0x"
+      << (expected[i] & 0xFFFFFF);
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ from " << reference << "; first at (" << first_x << ", "
+           << first_y << "): " << s.str() << " (actual: " << actual_path << ")";
 }
 
 } // namespace dw::test

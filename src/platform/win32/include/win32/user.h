@@ -256,6 +256,17 @@ typedef WINDOWPOS* LPWINDOWPOS;
 #define SC_MOUSEMENU 0xF090
 #define SC_RESTORE 0xF120
 
+// ---- WM_HSCROLL / WM_VSCROLL codes ----
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+
 // ---- Keys and mouse ----
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002

@@ -1,0 +1,147 @@
+// The options dialog's magnifier fields built by the dialog manager: each
+// up-down takes the field before it in the template as its buddy, joins
+// its right edge, and steps it from the keyboard through the dialog.
+#include "harness.h"
+#include "msg_sequence.h"
+
+#include "win32/controls.h"
+#include "win32/dialogs.h"
+#include "win32/internal/standard_classes.h"
+
+#include <gtest/gtest.h>
+
+using namespace dw::test;
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kLabel = kChild | SS_RIGHT | SS_CENTERIMAGE;
+constexpr DWORD kNumber = kChild | ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kSpin = kChild | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
+
+const dw::res::DialogItem kItems[] = {
+    {1,
+     "Button",
+     {0, "OK"},
+     145,
+     10,
+     50,
+     14,
+     kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP,
+     0,
+     0},
+    {0xFFFF, "Static", {0, "Window Si&ze"}, 32, 45, 45, 12, kLabel, 0, 0},
+    {1045, "Edit", {0, ""}, 83, 45, 43, 12, kNumber, 0, 0},
+    {1047, "msctls_updown32", {0, ""}, 136, 45, 9, 12, kSpin, 0, 0},
+    {0xFFFF, "Static", {0, "&Pixels Shown"}, 31, 60, 46, 12, kLabel | WS_GROUP, 0, 0},
+    {1046, "Edit", {0, ""}, 83, 60, 43, 12, kNumber, 0, 0},
+    {1048, "msctls_updown32", {0, ""}, 136, 60, 9, 12, kSpin, 0, 0},
+};
+
+const dw::res::DialogTemplate kDialog{{134, nullptr},
+                                      false,
+                                      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
+                                          DS_MODALFRAME | DS_SETFONT,
+                                      0,
+                                      0,
+                                      0,
+                                      202,
+                                      90,
+                                      0,
+                                      "Options",
+                                      {0, nullptr},
+                                      {0, nullptr},
+                                      "MS Sans Serif",
+                                      8,
+                                      0,
+                                      0,
+                                      0,
+                                      kItems,
+                                      static_cast<UINT>(std::size(kItems))};
+
+INT_PTR CALLBACK dialog_proc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+    if (msg != WM_INITDIALOG)
+        return FALSE;
+    // The options dialog's ranges and values, as its initialisation sets them.
+    SendDlgItemMessageA(dialog, 1047, UDM_SETRANGE, 0, MAKELPARAM(400, 10));
+    SendDlgItemMessageA(dialog, 1048, UDM_SETRANGE, 0, MAKELPARAM(100, 1));
+    SetDlgItemTextA(dialog, 1045, "100");
+    SetDlgItemTextA(dialog, 1046, "9");
+    return TRUE;
+}
+
+void pump_dialog(HWND dialog) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        if (!IsWindow(dialog) || !IsDialogMessageA(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+void key(Harness& h, HWND dialog, unsigned vk, unsigned ch = 0, unsigned mods = 0) {
+    h.display().set_modifiers(mods);
+    h.display().inject_key(vk, ch, true);
+    h.display().inject_key(vk, 0, false);
+    h.display().set_modifiers(0);
+    pump_dialog(dialog);
+}
+
+std::string text_of(HWND hwnd) {
+    char buf[32] = {};
+    GetWindowTextA(hwnd, buf, sizeof buf);
+    return buf;
+}
+
+} // namespace
+
+TEST(UpDownInDialog, OptionsMagnifierFields) {
+    Harness h;
+    dw::controls::register_edit();
+    dw::controls::register_updown();
+    HWND dialog = CreateDialogIndirectParamA(nullptr, &kDialog, nullptr, dialog_proc, 0);
+    ASSERT_NE(dialog, nullptr);
+    pump_dialog(dialog);
+    HWND size = GetDlgItem(dialog, 1045), size_spin = GetDlgItem(dialog, 1047);
+    HWND pixels = GetDlgItem(dialog, 1046), pixels_spin = GetDlgItem(dialog, 1048);
+    ASSERT_TRUE(size && size_spin && pixels && pixels_spin);
+    EXPECT_EQ(SendMessageA(size_spin, UDM_GETBUDDY, 0, 0), reinterpret_cast<LRESULT>(size));
+    EXPECT_EQ(SendMessageA(pixels_spin, UDM_GETBUDDY, 0, 0), reinterpret_cast<LRESULT>(pixels));
+
+    RECT field, spin;
+    GetWindowRect(size, &field);
+    GetWindowRect(size_spin, &spin);
+    EXPECT_EQ(spin.right - spin.left, 14) << "9 dialog units";
+    EXPECT_EQ(spin.right, field.right + 14 - 2) << "inside what was the field's right edge";
+    EXPECT_EQ(spin.top, field.top);
+    EXPECT_EQ(spin.bottom, field.bottom);
+
+    MsgLog log;
+    log.watch(dialog, "dialog");
+    log.only({WM_COMMAND, WM_NOTIFY, WM_VSCROLL});
+    SetFocus(size);
+    log.clear();
+    key(h, dialog, VK_UP);
+    EXPECT_EQ(text_of(size), "101");
+    // Up in the field: the up-down asks, writes the field (its EN_UPDATE and
+    // EN_CHANGE reach the dialog), then scrolls.
+    static const Expected kUp[] = {
+        {"dialog", WM_NOTIFY, kWparam, 1047},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(1045, EN_UPDATE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(1045, EN_CHANGE)},
+        {"dialog", WM_VSCROLL, kWparam, MAKEWPARAM(SB_THUMBPOSITION, 101)},
+    };
+    EXPECT_SEQUENCE(log, kUp);
+
+    key(h, dialog, VK_TAB);
+    EXPECT_EQ(GetFocus(), pixels) << "the up-downs are no tab stops";
+    for (int i = 0; i < 9; ++i)
+        key(h, dialog, VK_DOWN);
+    EXPECT_EQ(text_of(pixels), "1") << "the range's end holds";
+    key(h, dialog, 'Z', 'z', dw::display::kModAlt);
+    EXPECT_EQ(GetFocus(), size) << "the label's mnemonic still reaches its field";
+    DestroyWindow(dialog);
+}

@@ -50,8 +50,8 @@ constexpr DWORD kTop = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
 } // namespace
 
 TEST(Focus, ActivationAndFocusFollowWin32Order) {
+    Log log; // outlives the harness, whose teardown still logs
     Harness h;
-    Log log;
     HWND a = create_test_window("a", kTop, {0, 0, 200, 200}, nullptr, logger(log, "a"));
     HWND a1 = create_test_window("a1", WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, a, logger(log, "a1"));
     HWND b = create_test_window("b", kTop, {300, 0, 500, 200}, nullptr, logger(log, "b"));
@@ -73,8 +73,8 @@ TEST(Focus, ActivationAndFocusFollowWin32Order) {
 }
 
 TEST(Mouse, ClickActivatesAndArrivesInClientCoordinates) {
+    Log log; // outlives the harness, whose teardown still logs
     Harness h;
-    Log log;
     POINT down{};
     HWND a = create_test_window("a", kTop, {100, 100, 300, 300}, nullptr,
                                 logger(log, "a", [&](UINT m, WPARAM, LPARAM lp) {
@@ -96,8 +96,8 @@ TEST(Mouse, ClickActivatesAndArrivesInClientCoordinates) {
 }
 
 TEST(Mouse, DisabledChildLetsClicksThroughToItsParent) {
+    Log log; // outlives the harness, whose teardown still logs
     Harness h;
-    Log log;
     HWND a = create_test_window("a", kTop, {100, 100, 300, 300}, nullptr, logger(log, "a"));
     HWND c = create_test_window("c", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, a, logger(log, "c"));
     h.pump();
@@ -113,8 +113,8 @@ TEST(Mouse, DisabledChildLetsClicksThroughToItsParent) {
 }
 
 TEST(Mouse, CaptureGetsEverythingAndReportsItsChanges) {
+    Log log; // outlives the harness, whose teardown still logs
     Harness h;
-    Log log;
     HWND a = create_test_window("a", kTop, {100, 100, 300, 300}, nullptr, logger(log, "a"));
     HWND b = create_test_window("b", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, a, logger(log, "b"));
     h.pump();
@@ -132,8 +132,8 @@ TEST(Mouse, CaptureGetsEverythingAndReportsItsChanges) {
 }
 
 TEST(Mouse, DoubleClickNeedsTheClassStyle) {
+    Log log; // outlives the harness, whose teardown still logs
     Harness h;
-    Log log;
     HWND a = create_test_window("a", kTop, {100, 100, 300, 300}, nullptr, logger(log, "a"));
     h.pump();
     RECT c = h.client_rect_on_screen(a);
@@ -146,8 +146,8 @@ TEST(Mouse, DoubleClickNeedsTheClassStyle) {
 }
 
 TEST(Keyboard, KeysGoToTheFocusAndTranslateIntoCharacters) {
+    Log log; // outlives the harness, whose teardown still logs
     Harness h;
-    Log log;
     std::vector<WPARAM> chars;
     HWND a = create_test_window("a", kTop, {0, 0, 200, 200}, nullptr,
                                 logger(log, "a", [&](UINT m, WPARAM wp, LPARAM) {
@@ -207,8 +207,8 @@ TEST(Keyboard, ContextMenuKeysSendMinusOne) {
 }
 
 TEST(Hotkeys, DeliveredWhileAnotherApplicationHasTheFocus) {
+    Log log; // outlives the harness, whose teardown still logs
     Harness h;
-    Log log;
     std::vector<std::pair<WPARAM, LPARAM>> got;
     HWND a = create_test_window("a", kTop, {0, 0, 200, 200}, nullptr,
                                 logger(log, "a", [&](UINT m, WPARAM wp, LPARAM lp) {

@@ -86,6 +86,8 @@ HWND hit_window(POINT pt, LRESULT& hit) {
         LRESULT top_hit = call_proc(*w, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
         if (!(w = find(h)))
             return nullptr;
+        if (top_hit == HTTRANSPARENT)
+            continue; // a window of this thread that lets the mouse through (a tooltip)
         if (top_hit == HTCLIENT)
             if (HWND child = child_from_point(*w, pt, hit))
                 return child;

@@ -13,8 +13,9 @@ namespace dw::user::menu {
 
 // The item bits that Win32 keeps per item; everything else a caller passes
 // (MF_BYPOSITION, MF_APPEND …) only steers the call.
-inline constexpr UINT kItemBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_MENUBARBREAK |
-                                  MF_MENUBREAK | MF_SEPARATOR | MF_DEFAULT | MF_HELP;
+inline constexpr UINT kItemBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP |
+                                  MF_MENUBARBREAK | MF_MENUBREAK | MF_SEPARATOR | MF_DEFAULT |
+                                  MF_HELP;
 
 struct Item {
     UINT flags = 0; // kItemBits
@@ -43,7 +44,8 @@ HMENU create(bool popup);
 // The item that (position, MF_BYCOMMAND/MF_BYPOSITION) names. By command the
 // search goes depth first into submenus, as Win32's does, and *owner is the
 // menu that holds the item.
-Item* find_item(HMENU menu, UINT position, UINT flags, HMENU* owner = nullptr, size_t* index = nullptr);
+Item* find_item(HMENU menu, UINT position, UINT flags, HMENU* owner = nullptr,
+                size_t* index = nullptr);
 
 // The character that '&' marks in an item's text, upper-cased; 0 for none.
 unsigned char mnemonic_of(const std::string& text);

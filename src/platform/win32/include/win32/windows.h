@@ -7,6 +7,7 @@
 #if __has_include("win32/gdi.h")
 #include "win32/gdi.h"
 #endif
+#include "win32/commdlg.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/menus.h"

@@ -136,6 +136,8 @@ void Harness::pump() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT)
             continue;
+        if (pretranslate && pretranslate(msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

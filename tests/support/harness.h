@@ -26,6 +26,10 @@ public:
     // Inside a script step it does nothing: the modal loop that runs the
     // step takes the input itself.
     void pump();
+    // Offered every message before pump() dispatches it, as a program's
+    // message loop offers it to its windows (a modeless dialog's keyboard
+    // navigation): true means it was handled.
+    std::function<bool(MSG&)> pretranslate;
     // Moves the virtual clock by ms, pumping at every timer due on the way,
     // so timers fire in their order and as often as they would. Inside a
     // script step it only moves the clock; the modal loop runs what is due.

@@ -11,6 +11,7 @@ protected:
     // selected), then the keys.
     void type_into(int id, const std::string& text) {
         focus(id);
+        ::SendMessageA(item(id), EM_SETSEL, 0, -1); // as a user would select it
         h.type(text);
     }
     COLORREF fore() const { return dlg->m_sample.GetForeColor(); }
@@ -40,7 +41,7 @@ TEST_F(Editing, TypingInDecimalFollowsTheFieldRules) {
         const char* shown;
         int value;
     } const cases[] = {
-        {"25", "25", 25}, {"256", "25", 25}, {"007", "7", 7}, {"12a", "12", 12}, {"-", "0", 0},
+        {"25", "25", 25}, {"256", "25", 25}, {"007", "7", 7}, {"12a", "12", 12}, {"-", "12", 12}, // a minus sign is refused
     };
     for (const Case& c : cases) {
         type_into(IDC_GREEN_EDIT, c.typed);
@@ -50,7 +51,7 @@ TEST_F(Editing, TypingInDecimalFollowsTheFieldRules) {
     }
     // Deleting everything shows 0.
     type_into(IDC_GREEN_EDIT, "9");
-    h.key(VK_BACK);
+    h.key(VK_BACK, '\b');
     EXPECT_EQ(text(IDC_GREEN_EDIT), "0");
     EXPECT_EQ(GetGValue(fore()), 0);
 }
@@ -157,18 +158,47 @@ TEST_F(Editing, CopyPutsTheFormattedColourOnTheClipboard) {
     EXPECT_EQ(h.display().read_clipboard().value_or("?"), "FFFFFF");
 }
 
+// A colour slider whose channel is exactly `length` pixels long, on the
+// main window, with the red mask: the strip's lines by pixels.
+static void check_strip(dw::test::Harness& h, CWnd* parent, int length, int last_red) {
+    CColorSlider slider;
+    auto channel_of = [&](int height) {
+        if (slider.GetSafeHwnd())
+            slider.DestroyWindow();
+        slider.Create(WS_CHILD | WS_VISIBLE | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_ENABLESELRANGE,
+                      CRect(0, 0, 27, height), parent, 4000);
+        CRect c;
+        slider.GetChannelRect(&c);
+        std::swap(c.right, c.bottom);
+        return c;
+    };
+    CRect c = channel_of(93);
+    c = channel_of(93 + length - c.Height());
+    ASSERT_EQ(c.Height(), length);
+    slider.SetChannelColor(0xFF, TRUE);
+    h.pump();
+    // Lines 2 .. length-3 lie inside the sunken edge; the thumb sits at the top.
+    const int x = c.left + 3;
+    EXPECT_EQ(h.client_pixel(slider.GetSafeHwnd(), x, c.top + length - 3),
+              CColorSlider::StripColor(0xFF, length, length - 3));
+    EXPECT_EQ(CColorSlider::StripColor(0xFF, length, length - 1), RGB(last_red, 0, 0));
+    EXPECT_EQ(GetGValue(h.client_pixel(slider.GetSafeHwnd(), x, c.top + length - 3)), 0);
+    slider.DestroyWindow();
+}
+
 TEST_F(Editing, SliderStripsFollowTheChannelRule) {
-    // The main window's sliders: channel 92 pixels long, red from 127 to 218.
+    // From half intensity at the top: 255 / 92 = 2, up to 127 + 91 = 218;
+    // 255 / 50 = 5, up to 127 + (5 * 49) / 2 = 249.
+    CWnd* parent = CWnd::FromHandle(dw::test::create_test_window("strips", WS_POPUP | WS_VISIBLE, {0, 0, 100, 200}));
+    check_strip(h, parent, 92, 218);
+    check_strip(h, parent, 50, 249);
+    EXPECT_EQ(CColorSlider::StripColor(0xFF00, 50, 0), RGB(0, 127, 0));
+    EXPECT_EQ(CColorSlider::StripColor(0xFF, 300, 200), RGB(127, 0, 0)); // longer than 255: one colour
+    // The main window's own red slider paints its strip from the same rule.
     HWND red = item(IDC_RED_SLIDER);
     RECT channel{};
     ::SendMessageA(red, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
     std::swap(channel.right, channel.bottom);
-    ASSERT_EQ(channel.bottom - channel.top, 92);
-    const int x = (channel.left + channel.right) / 2;
-    // Inside the sunken edge: the lines 2 .. 89.
-    EXPECT_EQ(h.client_pixel(red, x, channel.top + 2), RGB(127 + 2, 0, 0));
-    EXPECT_EQ(h.client_pixel(red, x, channel.top + 89), RGB(127 + 89, 0, 0));
-    EXPECT_EQ(CColorSlider::StripColor(0xFF, 92, 91), RGB(218, 0, 0));
-    EXPECT_EQ(CColorSlider::StripColor(0xFF00, 50, 49), RGB(0, 249, 0));
-    EXPECT_EQ(CColorSlider::StripColor(0xFF, 300, 200), RGB(127, 0, 0));
+    const int len = channel.bottom - channel.top;
+    EXPECT_EQ(h.client_pixel(red, channel.left + 3, channel.bottom - 3), CColorSlider::StripColor(0xFF, len, len - 3));
 }

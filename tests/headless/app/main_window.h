@@ -32,12 +32,15 @@ protected:
         close();
         dlg = std::make_unique<CPickerDlg>();
         dlg->m_nTarget = target;
+        // The program's loop offers every message to the framework first.
+        h.pretranslate = [this](MSG& msg) { return dlg && dlg->GetSafeHwnd() && dlg->PreTranslateMessage(&msg); };
         ASSERT_TRUE(dlg->Create(IDD_DYEWELL_DIALOG));
         h.pump();
     }
     void close() {
         if (dlg && dlg->GetSafeHwnd())
             dlg->DestroyWindow();
+        h.pretranslate = nullptr;
         dlg.reset();
         h.pump();
     }

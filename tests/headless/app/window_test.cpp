@@ -15,9 +15,11 @@ TEST_F(MainWindow, OpensCentredInTheWorkAreaWithTheTemplateSize) {
     // 187 x 138 dialog units at base units 6 x 13.
     EXPECT_EQ(client.right, MulDiv(187, 6, 4));
     EXPECT_EQ(client.bottom, MulDiv(138, 13, 8));
+    // Centred as the framework centres: the centre of the work area less
+    // half the window's size.
     RECT r = h.window_rect(wnd());
-    EXPECT_EQ(r.left, (1920 - (r.right - r.left)) / 2);
-    EXPECT_EQ(r.top, (1040 - (r.bottom - r.top)) / 2);
+    EXPECT_EQ(r.left, 1920 / 2 - (r.right - r.left) / 2);
+    EXPECT_EQ(r.top, 1040 / 2 - (r.bottom - r.top) / 2);
     // The sample display: 173 x 50 units with a client edge.
     RECT sample{};
     ::GetClientRect(item(IDC_SAMPLE), &sample);

@@ -47,6 +47,24 @@ void paint_descendants(Window& w) {
 
 } // namespace
 
+// Invalidates what of the visible children lies under r (client
+// coordinates of w), frames included where r reaches them.
+void invalidate_children_under(Window& w, const RECT& r, bool children) {
+    for (HWND child : w.children) {
+        Window* c = find(child);
+        if (!c || !(c->style & WS_VISIBLE))
+            continue;
+        if (!rects_overlap(c->rect, r))
+            continue;
+        RECT in_child = offset(r, -c->rect.left - c->client.left, -c->rect.top - c->client.top);
+        const bool hits_frame = !(r.left >= c->rect.left + c->client.left &&
+                                  r.top >= c->rect.top + c->client.top &&
+                                  r.right <= c->rect.left + c->client.right &&
+                                  r.bottom <= c->rect.top + c->client.bottom);
+        invalidate(*c, &in_child, true, hits_frame, children);
+    }
+}
+
 void invalidate(Window& w, const RECT* client_rect, bool erase, bool frame, bool children) {
     const RECT box = client_box(w);
     RECT r = client_rect ? *client_rect : box;
@@ -66,19 +84,7 @@ void invalidate(Window& w, const RECT* client_rect, bool erase, bool frame, bool
     // then paint again on top.
     if (!children && (w.style & WS_CLIPCHILDREN))
         return;
-    for (HWND child : w.children) {
-        Window* c = find(child);
-        if (!c || !(c->style & WS_VISIBLE))
-            continue;
-        if (!rects_overlap(c->rect, r))
-            continue;
-        RECT in_child = offset(r, -c->rect.left - c->client.left, -c->rect.top - c->client.top);
-        const bool hits_frame = !(r.left >= c->rect.left + c->client.left &&
-                                  r.top >= c->rect.top + c->client.top &&
-                                  r.right <= c->rect.left + c->client.right &&
-                                  r.bottom <= c->rect.top + c->client.bottom);
-        invalidate(*c, &in_child, true, hits_frame, children);
-    }
+    invalidate_children_under(w, r, children);
 }
 
 void invalidate_behind(Window& w) {
@@ -165,7 +171,9 @@ bool window_dc_target(HWND hwnd, bool whole_window, DcTarget& target) {
             if (sib == cur->handle)
                 break;
             Window* s = find(sib);
-            if (!s || !(s->style & WS_VISIBLE))
+            // A WS_EX_TRANSPARENT sibling (a group box) lets the windows
+            // below it show.
+            if (!s || !(s->style & WS_VISIBLE) || (s->ex_style & WS_EX_TRANSPARENT))
                 continue;
             POINT so = window_origin_in_buffer(*s);
             target.visible.subtract({so.x, so.y, so.x + (s->rect.right - s->rect.left),
@@ -317,6 +325,11 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         clip = dw::Region(RECT{0, 0, 0, 0});
     const bool erase = w->erase_pending;
     ps->rcPaint = clip.bounds();
+    // Whatever this paint covers of children that were created or painted
+    // since the area became invalid, they paint again after it.
+    if (!(w->style & WS_CLIPCHILDREN))
+        for (const RECT& r : clip.rects())
+            invalidate_children_under(*w, r, false);
     w->update.clear();
     w->erase_pending = false;
     w->internal_paint = false;

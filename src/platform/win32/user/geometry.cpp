@@ -344,12 +344,17 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (enable) {
         w->style &= ~WS_DISABLED;
     } else {
-        w->style |= WS_DISABLED;
-        // A disabled window loses the focus and the capture, as in Win32.
-        if (GetFocus() == hwnd || IsChild(hwnd, GetFocus()))
+        // Only the window's own focus and capture go, as in Win32: an owner
+        // disabled under a modal dialog keeps its focused control, which
+        // gets the focus back when the owner is active again.
+        call_proc(*w, WM_CANCELMODE, 0, 0);
+        if (GetFocus() == hwnd)
             SetFocus(nullptr);
         if (GetCapture() == hwnd)
             ReleaseCapture();
+        if (!(w = find(hwnd)))
+            return was_disabled;
+        w->style |= WS_DISABLED;
     }
     if ((w = find(hwnd)))
         call_proc(*w, WM_ENABLE, enable ? TRUE : FALSE, 0);

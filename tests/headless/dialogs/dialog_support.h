@@ -1,0 +1,90 @@
+// What the dialog tests share: a dialog procedure that a test fills in,
+// stand-in controls with the dialog codes a test needs, and a modeless
+// dialog's message loop (IsDialogMessageA before dispatching).
+#pragma once
+
+#include "dialog_template.h"
+#include "harness.h"
+
+#include "win32/controls.h"
+#include "win32/dialogs.h"
+
+#include <functional>
+#include <vector>
+
+namespace dw::test {
+
+// The dialog procedure of the tests calls this; FALSE when empty.
+inline std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)>& dialog_handler() {
+    static std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> h;
+    return h;
+}
+
+inline INT_PTR CALLBACK test_dialog_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    auto& f = dialog_handler();
+    return f ? f(h, m, wp, lp) : FALSE;
+}
+
+// "TestEdit" answers WM_GETDLGCODE as a single-line edit does;
+// "TestCode" answers what the test stored in its GWLP_USERDATA.
+inline LRESULT CALLBACK fake_control_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_GETDLGCODE) {
+        char cls[16];
+        GetClassNameA(h, cls, sizeof cls);
+        if (std::string(cls) == "TestEdit")
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        return GetWindowLongPtrA(h, GWLP_USERDATA);
+    }
+    if (m == EM_SETSEL)
+        return 0;
+    return DefWindowProcA(h, m, wp, lp);
+}
+
+inline void register_fake_controls() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char* name : {"TestEdit", "TestCode"}) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = fake_control_proc;
+        wc.lpszClassName = name;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        RegisterClassA(&wc);
+    }
+}
+
+// A modeless dialog's loop: everything queued goes through IsDialogMessageA.
+inline void pump_dialog(HWND dialog) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            continue;
+        if (!IsWindow(dialog) || !IsDialogMessageA(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+// A key press and release (with its character) through the dialog's loop.
+inline void dialog_key(Harness& h, HWND dialog, unsigned vk, unsigned ch = 0,
+                       unsigned modifiers = 0) {
+    auto& d = h.display();
+    const unsigned old = d.modifiers();
+    d.set_modifiers(modifiers);
+    d.inject_key(vk, ch, true);
+    d.inject_key(vk, 0, false);
+    d.set_modifiers(old);
+    pump_dialog(dialog);
+}
+
+inline void dialog_click(Harness& h, HWND dialog, HWND control) {
+    RECT r = h.window_rect(control);
+    h.display().inject_pointer_move({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    h.display().inject_button(1, true);
+    h.display().inject_button(1, false);
+    pump_dialog(dialog);
+}
+
+} // namespace dw::test

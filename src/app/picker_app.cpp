@@ -1,6 +1,7 @@
 #include "app/picker_app.h"
 
 #include "app/instance.h"
+#include "dyewell_resources.h"
 #include "main/picker_dlg.h"
 
 // Registered before the application object is constructed; the main
@@ -11,6 +12,8 @@ BEGIN_MESSAGE_MAP(CPickerApp, CWinApp)
 END_MESSAGE_MAP()
 
 CPickerApp theApp;
+
+const dw::res::Module& dw::afx::program_resources() { return dw::res::dyewell_resources(); }
 
 BOOL CALLBACK EnumInstanceProc(HWND hwnd, LPARAM lParam) {
     DWORD_PTR reply = 0;

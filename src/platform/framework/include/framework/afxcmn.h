@@ -1,0 +1,5 @@
+// The common controls' classes (CSliderCtrl, CSpinButtonCtrl,
+// CToolTipCtrl); afxwin.h already has them.
+#pragma once
+
+#include "framework/afxwin.h"

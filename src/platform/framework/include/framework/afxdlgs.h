@@ -1,0 +1,4 @@
+// The common dialogs' classes (CFontDialog); afxwin.h already has them.
+#pragma once
+
+#include "framework/afxwin.h"

@@ -12,17 +12,18 @@ first=$DYEWELL_PID
 w=$(main_window)
 wait_map "$w" IsViewable
 
-# 187 x 138 dialog units at 6 x 13 base units, plus our own frame.
-width=$(wininfo "$w" Width)
-height=$(wininfo "$w" Height)
-x=$(wininfo "$w" "Absolute upper-left X")
-y=$(wininfo "$w" "Absolute upper-left Y")
-[ "$width" -eq $((281 + 6)) ] || fail "window width $width"
-[ "$height" -eq $((224 + 6 + 19)) ] || fail "window height $height"
+# 187 x 138 dialog units at 6 x 13 base units, plus our own frame, centred
+# as the framework centres: the work area's centre less half the size.
+width=$((281 + 6))
+height=$((224 + 6 + 19))
 top=0
 [ "$MODE" = openbox ] && top=40
-[ "$x" -eq $(((1024 - width) / 2)) ] || fail "window x $x"
-[ "$y" -eq $((top + (768 - top - height) / 2)) ] || fail "window y $y (work area from $top)"
+want="$((1024 / 2 - width / 2)) $(((top + 768) / 2 - height / 2)) $width $height"
+placed() {
+    got="$(wininfo "$w" "Absolute upper-left X") $(wininfo "$w" "Absolute upper-left Y") $(wininfo "$w" Width) $(wininfo "$w" Height)"
+    [ "$got" = "$want" ]
+}
+placed || sleep 1; placed || fail "window at $got, expected $want"
 
 # A second start while the first runs minimised: the first comes back and
 # the second ends within a second, showing nothing.

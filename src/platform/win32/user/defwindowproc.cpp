@@ -127,6 +127,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
             w->text = cs->lpszName;
+        if (w->top && w->top->surface)
+            dw::display::current().set_title(w->top->surface, w->text);
         return TRUE;
     }
     case WM_NCCALCSIZE: {

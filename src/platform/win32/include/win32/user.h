@@ -300,8 +300,16 @@ typedef WINDOWPOS* LPWINDOWPOS;
 #define VK_APPS 0x5D
 #define VK_NUMPAD0 0x60
 #define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
 #define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
 #define VK_F10 0x79
+#define VK_F11 0x7A
 #define VK_F12 0x7B
 #define VK_NUMLOCK 0x90
 #define VK_LSHIFT 0xA0

@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "controls/image_button.h"
+#include "win32/internal/session.h"
 
 using dw::test::Harness;
 
@@ -160,4 +161,75 @@ TEST_F(MainWindow, CornerButtonsDrawTheirTriangles) {
     ::EnableWindow(b, TRUE);
     h.pump();
     EXPECT_EQ(h.client_pixel(b, q.x + 3, q.y + 3), RGB(0, 0, 0));
+}
+
+namespace {
+// The shared tooltip window while it shows a tip, else null.
+HWND showing_tip() {
+    HWND found = nullptr;
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM out) -> BOOL {
+            char cls[32];
+            ::GetClassNameA(hwnd, cls, sizeof cls);
+            if (std::string(cls) == "tooltips_class32" && ::IsWindowVisible(hwnd)) {
+                *reinterpret_cast<HWND*>(out) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+} // namespace
+
+TEST_F(MainWindow, EveryControlShowsItsTooltip) {
+    struct Tip {
+        int id;
+        const char* text;
+    } const tips[] = {
+        {IDC_RED_SLIDER, "Red Colour Value Slider"},
+        {IDC_GREEN_SLIDER, "Green Colour Value Slider"},
+        {IDC_BLUE_SLIDER, "Blue Colour Value Slider"},
+        {IDC_RED_EDIT, "Red Colour Value"},
+        {IDC_GREEN_EDIT, "Green Colour Value"},
+        {IDC_BLUE_EDIT, "Blue Colour Value"},
+        {IDC_RESET, "Reset the sample colours to your system defaults"},
+        {IDC_COPY, "Copy colour values to the clipboard"},
+        {IDC_OPTIONS, "Select various options"},
+        {IDC_FOREGROUND, "Adjust the foreground colour in the sample display"},
+        {IDC_BACKGROUND, "Adjust the background colour in the sample display"},
+        {IDC_HEXADECIMAL, "Use Hexadecimal to show the colour values"},
+        {IDC_WEBSAFE, "Restrict the avalable colours to the 216 websafe colours"},
+        {IDC_PICK, "Pick the colour from anywhere on the screen"},
+        {IDC_MAGNIFY, "Use a magnifier window to assist in picking a colour from the screen"},
+        {IDC_TOPLEFT, "Move the window to the TopLeft corner"},
+        {IDC_TOPRIGHT, "Move the window to the TopRight corner"},
+        {IDC_BOTTOMLEFT, "Move the window to the BottomLeft corner"},
+        {IDC_BOTTOMRIGHT, "Move the window to the BottomRight corner"},
+        {IDC_SAMPLE, "Sample display of the colours"},
+    };
+    const RECT frame = h.window_rect(wnd());
+    for (const Tip& t : tips) {
+        POINT p = centre(t.id);
+        h.move_to(p.x, p.y);
+        h.advance(1000);
+        HWND tip = showing_tip();
+        ASSERT_TRUE(tip) << t.text;
+        char text[128] = {};
+        ::GetWindowTextA(tip, text, sizeof text);
+        EXPECT_STREQ(text, t.text);
+        // Away from the window (onto the caption), so the next tool starts afresh.
+        h.move_to(frame.left + 40, frame.top + 8);
+        h.advance(1000);
+    }
+    EXPECT_FALSE(showing_tip());
+}
+
+TEST_F(MainWindow, F1ChangesNothingVisible) {
+    focus(IDC_COPY);
+    const size_t windows = dw::user::local_top_level_windows().size();
+    h.key(VK_F1);
+    EXPECT_EQ(dw::user::local_top_level_windows().size(), windows); // no message box, no help
+    EXPECT_TRUE(::IsWindowVisible(wnd()));
+    EXPECT_EQ(::GetFocus(), item(IDC_COPY));
 }

@@ -92,27 +92,19 @@ void CImageButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         mem.CreateCompatibleDC(dc);
         const int mem_saved = mem.SaveDC();
         mem.SelectObject(CBitmap::FromHandle(bitmap));
-        CDC* source = &mem;
-        // The loaded bitmap is shared by every draw (LR_SHARED): the checker
-        // goes on a copy, or one disabled draw would grey the button for good.
-        CBitmap copy; // declared first: it outlives the context it is selected into
-        CDC greyed;
         if (checker) {
-            greyed.CreateCompatibleDC(dc);
-            copy.CreateCompatibleBitmap(dc, bitmap_size.cx, bitmap_size.cy);
-            greyed.SelectObject(&copy);
-            greyed.BitBlt(0, 0, bitmap_size.cx, bitmap_size.cy, &mem, 0, 0, SRCCOPY);
             const COLORREF face = GetSysColor(COLOR_BTNFACE);
             for (int x = 0; x < bitmap_size.cx; x += 2)
                 for (int y = 0; y < bitmap_size.cy; ++y)
-                    greyed.SetPixelV(x + (y % 2), y, face);
-            source = &greyed;
+                    mem.SetPixelV(x + (y % 2), y, face);
         }
-        dc->BitBlt(l.dest.x, l.dest.y, l.copy.cx, l.copy.cy, source, l.source.x, l.source.y, SRCCOPY);
+        dc->BitBlt(l.dest.x, l.dest.y, l.copy.cx, l.copy.cy, &mem, l.source.x, l.source.y, SRCCOPY);
         mem.RestoreDC(mem_saved);
     }
+    // Each load gives a bitmap of its own (the checker must not outlive the
+    // draw), freed here.
     if (bitmap)
-        DeleteObject(bitmap); // a shared bitmap stays with the resource cache
+        DeleteObject(bitmap);
     if (state & ODS_FOCUS) {
         CRect focus = l.focus_rect;
         dc->DrawFocusRect(&focus);

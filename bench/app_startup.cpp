@@ -1,0 +1,93 @@
+// links: dw_display_x11
+// The program's start on an Xvfb of its own: from exec to the main window's
+// first frame on the screen (its caption read back from the root window), and
+// the resident memory once it is up. Each run has a fresh home, so the window
+// opens with default settings, centred.
+#include "display/x11.h"
+#include "xvfb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#ifndef DW_DYEWELL
+#define DW_DYEWELL "dyewell"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The caption's left end of the centred 287 x 249 window on 1024 x 768:
+// active-caption navy there, the plain root everywhere before.
+constexpr int kScreenW = 1024, kScreenH = 768, kWindowW = 287, kWindowH = 249;
+constexpr int kCaptionX = kScreenW / 2 - kWindowW / 2 + 30, kCaptionY = kScreenH / 2 - kWindowH / 2 + 10;
+
+long resident_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+void StartToFirstFrame(benchmark::State& state) {
+    static auto xvfb = std::make_unique<dw::bench::Xvfb>(kScreenW, kScreenH, true);
+    if (xvfb->name().empty()) {
+        state.SkipWithError("Xvfb cannot start");
+        return;
+    }
+    auto screen = dw::display::create_x11_display(xvfb->name().c_str());
+    if (!screen) {
+        state.SkipWithError("no connection to Xvfb");
+        return;
+    }
+    const uint32_t root = screen->read_pixel({kCaptionX, kCaptionY});
+    long rss = 0;
+    for (auto _ : state) {
+        char dir_pattern[] = "/tmp/dyewell-bench.XXXXXX";
+        const std::string dir = mkdtemp(dir_pattern);
+        std::filesystem::create_directories(dir + "/config");
+        std::filesystem::create_directories(dir + "/run");
+        std::filesystem::permissions(dir + "/run", std::filesystem::perms::owner_all);
+        const std::string display = "DISPLAY=" + xvfb->name(), home = "HOME=" + dir,
+                          config = "XDG_CONFIG_HOME=" + dir + "/config", run = "XDG_RUNTIME_DIR=" + dir + "/run";
+        char* env[] = {const_cast<char*>(display.c_str()), const_cast<char*>(home.c_str()),
+                       const_cast<char*>(config.c_str()), const_cast<char*>(run.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(DW_DYEWELL), nullptr};
+        const auto start = Clock::now();
+        pid_t pid = -1;
+        if (posix_spawn(&pid, DW_DYEWELL, nullptr, nullptr, argv, env) != 0) {
+            state.SkipWithError("cannot start " DW_DYEWELL);
+            break;
+        }
+        bool shown = false;
+        while (!shown && Clock::now() - start < std::chrono::seconds(5))
+            shown = screen->read_pixel({kCaptionX, kCaptionY}) != root;
+        const auto elapsed = Clock::now() - start;
+        rss = resident_kb(pid);
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        std::filesystem::remove_all(dir);
+        if (!shown) {
+            state.SkipWithError("the main window did not appear");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+    state.counters["rss_kb"] = static_cast<double>(rss);
+}
+// Ten starts, reported with their median and spread.
+BENCHMARK(StartToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(10)->Unit(benchmark::kMillisecond);
+
+} // namespace

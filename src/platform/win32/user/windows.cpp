@@ -132,20 +132,16 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
         w->owner = top_level_of(parent_window)->handle;
     }
     w->extra.assign(static_cast<size_t>(cls->wnd_extra), 0);
-    if (!(style & WS_CHILD)) {
-        if (x == CW_USEDEFAULT) {
-            x = kDefaultX;
-            y = kDefaultY;
-        }
-        if (width == CW_USEDEFAULT) {
-            width = kDefaultWidth;
-            height = kDefaultHeight;
-        }
-    } else {
-        if (x == CW_USEDEFAULT)
-            x = y = 0;
-        if (width == CW_USEDEFAULT)
-            width = height = 0;
+    // Only overlapped windows get a default place and size; for pop-up and
+    // child windows CW_USEDEFAULT means 0, as in Win32.
+    const bool overlapped = !(style & (WS_CHILD | WS_POPUP));
+    if (x == CW_USEDEFAULT) {
+        x = overlapped ? kDefaultX : 0;
+        y = overlapped ? kDefaultY : 0;
+    }
+    if (width == CW_USEDEFAULT) {
+        width = overlapped ? kDefaultWidth : 0;
+        height = overlapped ? kDefaultHeight : 0;
     }
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -158,7 +154,8 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
         return nullptr;
     }
     ++cls->windows;
-    if (parent_window)
+    // An owned popup is its owner's only by GW_OWNER, never one of its children.
+    if (parent_window && (style & WS_CHILD))
         find(parent)->children.push_back(hwnd); // new children go to the bottom
     if (!(style & WS_CHILD)) {
         top_level_order().insert(top_level_order().begin(), hwnd);

@@ -43,6 +43,8 @@ kill -CONT "$first"
 
 # The Copy button's tooltip, after the pointer rests on it.
 focus_main
+x=$(wininfo "$w" "Absolute upper-left X")
+y=$(wininfo "$w" "Absolute upper-left Y")
 bx=$((x + 3 + (109 + 16) * 6 / 4))
 by=$((y + 3 + 19 + (7 + 7) * 13 / 8))
 xdotool mousemove "$bx" "$by"

@@ -5,6 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
 start_wm
+WM_PID=${PIDS[-1]} # the manager's, in openbox mode (start_wm's last process)
 start_probe p
 
 expect p create 100 80 300 250 cc2200 title="$(hex Placed)" -- created 1
@@ -76,6 +77,40 @@ pw=$(window_of Popup)
 [ "$(wininfo "$pw" "Override Redirect State")" = yes ] || fail "the popup is managed"
 wait_until 10 "the popup's pixels" eval '[ "$(probe_pixel p 690 430)" = 2244ff ]'
 [ "$(screen_pixel 650 400)" = ddbb00 ] || fail "popup border"
+
+# A surface created at one place and moved before it is first shown (as a
+# window is centred before it appears): it appears where it was moved to, and
+# the server's answers - including those of the manager taking it into a
+# frame - are not reported as the desktop moving it back. An empty surface is
+# not on the screen, so the move that gives it its size is its first show.
+# Under a manager the answers reach the probe together, as they reach a
+# program still busy painting while the manager takes the window in: the
+# manager is stopped while the probe moves the surface, then the probe while
+# the manager frames it.
+mark p
+expect p create 20 30 0 0 5577aa title="$(hex Late)" -- created 4
+l=$(window_of Late)
+[ "$MODE" = openbox ] && kill -STOP "$WM_PID"
+expect p move 4 410 320 160 110 -- move
+if [ "$MODE" = openbox ]; then
+    kill -STOP "${PROBE_PID[p]}"
+    kill -CONT "$WM_PID"
+    wait_map "$l" IsViewable
+    wait_until 10 "the manager's frame" eval '[ -n "$(prop "$l" _NET_FRAME_EXTENTS)" ]'
+    kill -CONT "${PROBE_PID[p]}"
+fi
+wait_map "$l" IsViewable
+wait_until 10 "the moved surface's pixels" eval '[ "$(probe_pixel p 490 375)" = 5577aa ]'
+[ "$(wininfo "$l" "Absolute upper-left X") $(wininfo "$l" "Absolute upper-left Y")" = "410 320" ] ||
+    fail "the surface moved before its first show is not at 410,320"
+ask p sync
+no_event p "moved 4"
+if [ "$MODE" = openbox ]; then
+    # Taken into a frame, it still hears of the manager's moves.
+    xdotool windowmove "$l" 430 300
+    wait_event p "moved 4 430 300 590 410"
+fi
+expect p destroy 4 -- destroy
 
 # Another window covers part of the surface and goes away: the exposed part
 # shows our pixels again, repainted by the backend from the last frame.

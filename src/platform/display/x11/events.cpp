@@ -26,6 +26,26 @@ Time time_of(const XEvent& ev) {
     }
     return CurrentTime;
 }
+
+// Picks the window's next ConfigureNotify from the queue, but none that
+// follows its next ReparentNotify: a real event's position is relative to
+// the parent of its time, so one from inside a manager's frame must wait
+// until the reparenting has been seen.
+struct ConfigureScan {
+    Window window;
+    bool reparented = false;
+};
+
+Bool next_configure(::Display*, XEvent* ev, XPointer arg) {
+    auto* scan = reinterpret_cast<ConfigureScan*>(arg);
+    if (scan->reparented || ev->xany.window != scan->window)
+        return False;
+    if (ev->type == ReparentNotify) {
+        scan->reparented = true;
+        return False;
+    }
+    return ev->type == ConfigureNotify;
+}
 } // namespace
 
 void X11Display::dispatch(XEvent& ev) {
@@ -103,9 +123,15 @@ void X11Display::dispatch(XEvent& ev) {
         break;
     case ConfigureNotify:
         if (s && ev.xconfigure.event == ev.xconfigure.window) {
-            // Only the last of a burst of moves matters.
+            // Only the last of a burst of moves matters, up to a change of
+            // parent: the manager's answers to a move and map made together
+            // come as one burst (the move in root coordinates, the frame,
+            // then the window's place inside the frame), and the last read
+            // as if still a child of the root puts the window at the
+            // frame's corner, reported as the desktop's move.
+            ConfigureScan scan{w};
             XEvent later;
-            while (XCheckTypedWindowEvent(m_dpy, w, ConfigureNotify, &later))
+            while (XCheckIfEvent(m_dpy, &later, next_configure, reinterpret_cast<XPointer>(&scan)))
                 ev = later;
             handle_configure(*s, ev.xconfigure);
         } else if (w == m_root) {

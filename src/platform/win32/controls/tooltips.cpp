@@ -355,6 +355,9 @@ void show(Tooltip& tt) {
     tt.shown = index;
     SetWindowPos(tt.self, HWND_TOPMOST, at.x, at.y, size.cx, size.cy,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The tip's window carries its text as its title too, so that the
+    // desktop (and a screen reader) can tell what it says.
+    DefWindowProcA(tt.self, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tt.text.c_str()));
     InvalidateRect(tt.self, nullptr, TRUE);
     SetTimer(tt.self, kPopTimer, tt.autopop, nullptr);
     notify_code(tt, tt.tools[static_cast<size_t>(index)], TTN_SHOW);

@@ -64,6 +64,20 @@ void set_active(HWND hwnd, int how) {
     DW_TRACE(user, "active %p", static_cast<void*>(target));
 }
 
+void activate_with_focus(HWND hwnd) {
+    if (active_window() != hwnd) {
+        set_active(hwnd, WA_ACTIVE);
+        return;
+    }
+    // Already active: the activation runs again when the focus is not in it,
+    // so that its default handling (a dialog's saved control) takes it.
+    HWND focus = GetFocus();
+    if (focus == hwnd || IsChild(hwnd, focus))
+        return;
+    if (Window* w = find(hwnd))
+        call_proc(*w, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+}
+
 void app_deactivated() {
     if (!g_active)
         return;

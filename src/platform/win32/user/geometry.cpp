@@ -314,8 +314,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         set_minimized(*w, true);
     else if (restore && (w->style & WS_MINIMIZE)) {
         set_minimized(*w, false);
+        // It may have become active while still minimised (a second copy's
+        // SetForegroundWindow), when it could not take the focus.
         if (find(hwnd))
-            set_active(hwnd, WA_ACTIVE);
+            activate_with_focus(hwnd);
     }
     return was_visible;
 }

@@ -25,6 +25,9 @@ void present_window(Window& w, const RECT& buffer_rect);
 
 // focus.cpp
 void set_active(HWND hwnd, int how);
+// Activates hwnd, or, when it is active already without the focus inside
+// it, lets it take the focus the way activation gives it.
+void activate_with_focus(HWND hwnd);
 void on_window_destroyed(Window& w); // focus, activation and capture leave it
 HWND active_window();
 void app_deactivated();

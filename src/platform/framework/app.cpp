@@ -3,7 +3,6 @@
 #include "framework/afxwin.h"
 
 #include "display/display.h"
-#include "handle_maps.h"
 #include "thread_state.h"
 
 #include <cstdio>
@@ -65,7 +64,9 @@ std::string base_name(const char* path) {
 
 CWinThread::CWinThread() : m_pMainWnd(nullptr), m_msgCur{} {}
 
-BOOL CWinThread::InitInstance() { return FALSE; }
+BOOL CWinThread::InitInstance() {
+    return FALSE;
+}
 
 int CWinThread::Run() {
     LONG idle_count = 0;
@@ -113,7 +114,9 @@ int CWinThread::ExitInstance() {
     return m_msgCur.message == WM_QUIT ? static_cast<int>(m_msgCur.wParam) : 0;
 }
 
-CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
+CWnd* CWinThread::GetMainWnd() {
+    return m_pMainWnd;
+}
 
 // ---- CWinApp ----
 
@@ -160,19 +163,33 @@ void CWinApp::SetCurrentHandles(HINSTANCE instance, const char* program_path) {
     m_pszAppName = m_name.c_str();
 }
 
-HICON CWinApp::LoadIcon(UINT id) const { return LoadIcon(MAKEINTRESOURCEA(id)); }
-HICON CWinApp::LoadIcon(LPCSTR name) const { return ::LoadIconA(AfxGetResourceHandle(), name); }
-HICON CWinApp::LoadStandardIcon(LPCSTR name) const { return ::LoadIconA(nullptr, name); }
-HCURSOR CWinApp::LoadCursor(UINT id) const { return LoadCursor(MAKEINTRESOURCEA(id)); }
+HICON CWinApp::LoadIcon(UINT id) const {
+    return LoadIcon(MAKEINTRESOURCEA(id));
+}
+HICON CWinApp::LoadIcon(LPCSTR name) const {
+    return ::LoadIconA(AfxGetResourceHandle(), name);
+}
+HICON CWinApp::LoadStandardIcon(LPCSTR name) const {
+    return ::LoadIconA(nullptr, name);
+}
+HCURSOR CWinApp::LoadCursor(UINT id) const {
+    return LoadCursor(MAKEINTRESOURCEA(id));
+}
 
 HCURSOR CWinApp::LoadCursor(LPCSTR name) const {
     return ::LoadCursorA(AfxGetResourceHandle(), name);
 }
 
-HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const { return ::LoadCursorA(nullptr, name); }
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const {
+    return ::LoadCursorA(nullptr, name);
+}
 
-BOOL CWinApp::Enable3dControlsStatic() { return TRUE; }
-BOOL CWinApp::Enable3dControls() { return TRUE; }
+BOOL CWinApp::Enable3dControlsStatic() {
+    return TRUE;
+}
+BOOL CWinApp::Enable3dControls() {
+    return TRUE;
+}
 
 void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
     if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
@@ -181,7 +198,9 @@ void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
         AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP);
 }
 
-void CWinApp::OnHelp() { WinHelp(0, HELP_CONTENTS); }
+void CWinApp::OnHelp() {
+    WinHelp(0, HELP_CONTENTS);
+}
 
 void CWinApp::OnAppExit() {
     if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
@@ -206,13 +225,19 @@ int CWinApp::DoMessageBox(LPCSTR prompt, UINT type, UINT) {
     return ::MessageBoxA(message_box_owner(), prompt, AfxGetAppName(), type);
 }
 
-int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
+int CWinApp::ExitInstance() {
+    return CWinThread::ExitInstance();
+}
 
 // ---- Global functions ----
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
-CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
+CWnd* AfxGetMainWnd() {
+    return g_app ? g_app->GetMainWnd() : nullptr;
+}
 
 LPCSTR AfxGetAppName() {
     if (!g_app)
@@ -233,7 +258,9 @@ HINSTANCE AfxGetResourceHandle() {
     return chosen ? chosen : AfxGetInstanceHandle();
 }
 
-void AfxSetResourceHandle(HINSTANCE instance) { thread_state().resource_handle = instance; }
+void AfxSetResourceHandle(HINSTANCE instance) {
+    thread_state().resource_handle = instance;
+}
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT help_id) {
     if (g_app)

@@ -14,28 +14,48 @@ BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(TRACKBAR_CLASSA, nullptr, style, rect, parent, id);
 }
 
-int CSliderCtrl::GetPos() const { return static_cast<int>(send(m_hWnd, TBM_GETPOS)); }
-void CSliderCtrl::SetPos(int pos) { send(m_hWnd, TBM_SETPOS, TRUE, pos); }
-int CSliderCtrl::GetRangeMin() const { return static_cast<int>(send(m_hWnd, TBM_GETRANGEMIN)); }
-int CSliderCtrl::GetRangeMax() const { return static_cast<int>(send(m_hWnd, TBM_GETRANGEMAX)); }
+int CSliderCtrl::GetPos() const {
+    return static_cast<int>(send(m_hWnd, TBM_GETPOS));
+}
+void CSliderCtrl::SetPos(int pos) {
+    send(m_hWnd, TBM_SETPOS, TRUE, pos);
+}
+int CSliderCtrl::GetRangeMin() const {
+    return static_cast<int>(send(m_hWnd, TBM_GETRANGEMIN));
+}
+int CSliderCtrl::GetRangeMax() const {
+    return static_cast<int>(send(m_hWnd, TBM_GETRANGEMAX));
+}
 
 void CSliderCtrl::GetRange(int& min, int& max) const {
     min = GetRangeMin();
     max = GetRangeMax();
 }
 
-void CSliderCtrl::SetRangeMin(int min, BOOL redraw) { send(m_hWnd, TBM_SETRANGEMIN, redraw, min); }
-void CSliderCtrl::SetRangeMax(int max, BOOL redraw) { send(m_hWnd, TBM_SETRANGEMAX, redraw, max); }
+void CSliderCtrl::SetRangeMin(int min, BOOL redraw) {
+    send(m_hWnd, TBM_SETRANGEMIN, redraw, min);
+}
+void CSliderCtrl::SetRangeMax(int max, BOOL redraw) {
+    send(m_hWnd, TBM_SETRANGEMAX, redraw, max);
+}
 
 void CSliderCtrl::SetRange(int min, int max, BOOL redraw) {
     SetRangeMin(min, FALSE);
     SetRangeMax(max, redraw);
 }
 
-int CSliderCtrl::GetLineSize() const { return static_cast<int>(send(m_hWnd, TBM_GETLINESIZE)); }
-int CSliderCtrl::SetLineSize(int size) { return static_cast<int>(send(m_hWnd, TBM_SETLINESIZE, 0, size)); }
-int CSliderCtrl::GetPageSize() const { return static_cast<int>(send(m_hWnd, TBM_GETPAGESIZE)); }
-int CSliderCtrl::SetPageSize(int size) { return static_cast<int>(send(m_hWnd, TBM_SETPAGESIZE, 0, size)); }
+int CSliderCtrl::GetLineSize() const {
+    return static_cast<int>(send(m_hWnd, TBM_GETLINESIZE));
+}
+int CSliderCtrl::SetLineSize(int size) {
+    return static_cast<int>(send(m_hWnd, TBM_SETLINESIZE, 0, size));
+}
+int CSliderCtrl::GetPageSize() const {
+    return static_cast<int>(send(m_hWnd, TBM_GETPAGESIZE));
+}
+int CSliderCtrl::SetPageSize(int size) {
+    return static_cast<int>(send(m_hWnd, TBM_SETPAGESIZE, 0, size));
+}
 
 void CSliderCtrl::GetChannelRect(LPRECT rect) const {
     send(m_hWnd, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(rect));
@@ -46,33 +66,48 @@ void CSliderCtrl::GetThumbRect(LPRECT rect) const {
 }
 
 CWnd* CSliderCtrl::SetBuddy(CWnd* buddy, BOOL at_start) {
-    return FromHandle(reinterpret_cast<HWND>(
-        send(m_hWnd, TBM_SETBUDDY, at_start, reinterpret_cast<LPARAM>(buddy ? buddy->m_hWnd : nullptr))));
+    return FromHandle(
+        reinterpret_cast<HWND>(send(m_hWnd, TBM_SETBUDDY, at_start,
+                                    reinterpret_cast<LPARAM>(buddy ? buddy->m_hWnd : nullptr))));
 }
 
 CWnd* CSliderCtrl::GetBuddy(BOOL at_start) const {
     return FromHandle(reinterpret_cast<HWND>(send(m_hWnd, TBM_GETBUDDY, at_start)));
 }
 
-void CSliderCtrl::ClearTics(BOOL redraw) { send(m_hWnd, TBM_CLEARTICS, redraw); }
-void CSliderCtrl::SetTicFreq(int frequency) { send(m_hWnd, TBM_SETTICFREQ, static_cast<WPARAM>(frequency)); }
-void CSliderCtrl::SetSelection(int start, int end) { send(m_hWnd, TBM_SETSEL, FALSE, MAKELPARAM(start, end)); }
-void CSliderCtrl::ClearSel(BOOL redraw) { send(m_hWnd, TBM_CLEARSEL, redraw); }
+void CSliderCtrl::ClearTics(BOOL redraw) {
+    send(m_hWnd, TBM_CLEARTICS, redraw);
+}
+void CSliderCtrl::SetTicFreq(int frequency) {
+    send(m_hWnd, TBM_SETTICFREQ, static_cast<WPARAM>(frequency));
+}
+void CSliderCtrl::SetSelection(int start, int end) {
+    send(m_hWnd, TBM_SETSEL, FALSE, MAKELPARAM(start, end));
+}
+void CSliderCtrl::ClearSel(BOOL redraw) {
+    send(m_hWnd, TBM_CLEARSEL, redraw);
+}
 
 BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(UPDOWN_CLASSA, nullptr, style, rect, parent, id);
 }
 
 BOOL CSpinButtonCtrl::SetAccel(int count, UDACCEL* accel) {
-    return static_cast<BOOL>(send(m_hWnd, UDM_SETACCEL, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(accel)));
+    return static_cast<BOOL>(
+        send(m_hWnd, UDM_SETACCEL, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(accel)));
 }
 
 UINT CSpinButtonCtrl::GetAccel(int count, UDACCEL* accel) const {
-    return static_cast<UINT>(send(m_hWnd, UDM_GETACCEL, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(accel)));
+    return static_cast<UINT>(
+        send(m_hWnd, UDM_GETACCEL, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(accel)));
 }
 
-int CSpinButtonCtrl::SetBase(int base) { return static_cast<int>(send(m_hWnd, UDM_SETBASE, static_cast<WPARAM>(base))); }
-UINT CSpinButtonCtrl::GetBase() const { return static_cast<UINT>(send(m_hWnd, UDM_GETBASE)); }
+int CSpinButtonCtrl::SetBase(int base) {
+    return static_cast<int>(send(m_hWnd, UDM_SETBASE, static_cast<WPARAM>(base)));
+}
+UINT CSpinButtonCtrl::GetBase() const {
+    return static_cast<UINT>(send(m_hWnd, UDM_GETBASE));
+}
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
     return FromHandle(reinterpret_cast<HWND>(
@@ -87,8 +122,12 @@ int CSpinButtonCtrl::SetPos(int pos) {
     return static_cast<SHORT>(LOWORD(send(m_hWnd, UDM_SETPOS, 0, MAKELPARAM(pos, 0))));
 }
 
-int CSpinButtonCtrl::GetPos() const { return static_cast<int>(send(m_hWnd, UDM_GETPOS)); }
-int CSpinButtonCtrl::SetPos32(int pos) { return static_cast<int>(send(m_hWnd, UDM_SETPOS32, 0, pos)); }
+int CSpinButtonCtrl::GetPos() const {
+    return static_cast<int>(send(m_hWnd, UDM_GETPOS));
+}
+int CSpinButtonCtrl::SetPos32(int pos) {
+    return static_cast<int>(send(m_hWnd, UDM_SETPOS32, 0, pos));
+}
 
 int CSpinButtonCtrl::GetPos32(BOOL* error) const {
     return static_cast<int>(send(m_hWnd, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(error)));
@@ -102,7 +141,9 @@ void CSpinButtonCtrl::SetRange32(int lower, int upper) {
     send(m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(lower), upper);
 }
 
-DWORD CSpinButtonCtrl::GetRange() const { return static_cast<DWORD>(send(m_hWnd, UDM_GETRANGE)); }
+DWORD CSpinButtonCtrl::GetRange() const {
+    return static_cast<DWORD>(send(m_hWnd, UDM_GETRANGE));
+}
 
 void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
     const DWORD range = GetRange();
@@ -111,7 +152,8 @@ void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
 }
 
 void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
-    send(m_hWnd, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+    send(m_hWnd, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+         reinterpret_cast<LPARAM>(&upper));
 }
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
@@ -183,10 +225,24 @@ void CToolTipCtrl::SetToolRect(CWnd* wnd, UINT_PTR id, LPCRECT rect) {
     send(m_hWnd, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void CToolTipCtrl::RelayEvent(LPMSG msg) { send(m_hWnd, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
-void CToolTipCtrl::Activate(BOOL activate) { send(m_hWnd, TTM_ACTIVATE, activate); }
-void CToolTipCtrl::SetDelayTime(UINT delay) { send(m_hWnd, TTM_SETDELAYTIME, TTDT_AUTOMATIC, static_cast<LPARAM>(delay)); }
-void CToolTipCtrl::SetDelayTime(DWORD which, int time) { send(m_hWnd, TTM_SETDELAYTIME, which, time); }
-int CToolTipCtrl::GetToolCount() const { return static_cast<int>(send(m_hWnd, TTM_GETTOOLCOUNT)); }
-void CToolTipCtrl::Pop() { send(m_hWnd, TTM_POP); }
-void CToolTipCtrl::Update() { send(m_hWnd, TTM_UPDATE); }
+void CToolTipCtrl::RelayEvent(LPMSG msg) {
+    send(m_hWnd, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+}
+void CToolTipCtrl::Activate(BOOL activate) {
+    send(m_hWnd, TTM_ACTIVATE, activate);
+}
+void CToolTipCtrl::SetDelayTime(UINT delay) {
+    send(m_hWnd, TTM_SETDELAYTIME, TTDT_AUTOMATIC, static_cast<LPARAM>(delay));
+}
+void CToolTipCtrl::SetDelayTime(DWORD which, int time) {
+    send(m_hWnd, TTM_SETDELAYTIME, which, time);
+}
+int CToolTipCtrl::GetToolCount() const {
+    return static_cast<int>(send(m_hWnd, TTM_GETTOOLCOUNT));
+}
+void CToolTipCtrl::Pop() {
+    send(m_hWnd, TTM_POP);
+}
+void CToolTipCtrl::Update() {
+    send(m_hWnd, TTM_UPDATE);
+}

@@ -101,13 +101,17 @@ CString operator+(char a, const CString& b) {
     return r;
 }
 
-int CString::Compare(LPCSTR other) const { return std::strcmp(m_text.c_str(), other ? other : ""); }
+int CString::Compare(LPCSTR other) const {
+    return std::strcmp(m_text.c_str(), other ? other : "");
+}
 
 int CString::CompareNoCase(LPCSTR other) const {
     return strcasecmp(m_text.c_str(), other ? other : "");
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     first = std::clamp(first, 0, GetLength());
@@ -117,7 +121,9 @@ CString CString::Mid(int first, int count) const {
     return r;
 }
 
-CString CString::Left(int count) const { return Mid(0, count); }
+CString CString::Left(int count) const {
+    return Mid(0, count);
+}
 
 CString CString::Right(int count) const {
     count = std::clamp(count, 0, GetLength());

@@ -42,7 +42,9 @@ HDC CDC::Detach() {
     return hdc;
 }
 
-BOOL CDC::DeleteDC() { return m_hDC ? ::DeleteDC(Detach()) : FALSE; }
+BOOL CDC::DeleteDC() {
+    return m_hDC ? ::DeleteDC(Detach()) : FALSE;
+}
 
 BOOL CDC::CreateCompatibleDC(CDC* dc) {
     return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr));
@@ -92,8 +94,7 @@ CFont* CDC::SelectObject(CFont* font) {
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    return bitmap ? CBitmap::FromHandle(static_cast<HBITMAP>(select(bitmap->m_hObject)))
-                  : nullptr;
+    return bitmap ? CBitmap::FromHandle(static_cast<HBITMAP>(select(bitmap->m_hObject))) : nullptr;
 }
 
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
@@ -142,7 +143,9 @@ BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT flags) {
     return ::DrawEdge(m_hDC, rect, edge, flags);
 }
 
-void CDC::DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
+void CDC::DrawFocusRect(LPCRECT rect) {
+    ::DrawFocusRect(m_hDC, rect);
+}
 
 void CDC::FillRect(LPCRECT rect, CBrush* brush) {
     ::FillRect(m_hDC, rect, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr);
@@ -152,7 +155,9 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
     ::FrameRect(m_hDC, rect, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr);
 }
 
-void CDC::InvertRect(LPCRECT rect) { ::InvertRect(m_hDC, rect); }
+void CDC::InvertRect(LPCRECT rect) {
+    ::InvertRect(m_hDC, rect);
+}
 
 int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format) {
     return ::DrawTextA(m_hDC, text, count, rect, format);
@@ -168,7 +173,9 @@ CSize CDC::GetTextExtent(LPCSTR text, int count) const {
     return size;
 }
 
-CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
+CSize CDC::GetTextExtent(const CString& text) const {
+    return GetTextExtent(text, text.GetLength());
+}
 
 BOOL CDC::TextOut(int x, int y, LPCSTR text, int count) {
     return ::TextOutA(m_hDC, x, y, text, count);
@@ -178,8 +185,7 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
     return TextOut(x, y, text, text.GetLength());
 }
 
-BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count,
-                     LPINT dx) {
+BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, LPINT dx) {
     return ::ExtTextOutA(m_hDC, x, y, options, rect, text, count, dx);
 }
 
@@ -210,7 +216,9 @@ int CDC::SetStretchBltMode(int mode) {
     return old;
 }
 
-int CDC::GetStretchBltMode() const { return ::GetStretchBltMode(m_hAttribDC); }
+int CDC::GetStretchBltMode() const {
+    return ::GetStretchBltMode(m_hAttribDC);
+}
 
 CPoint CDC::MoveTo(int x, int y) {
     POINT old{0, 0};
@@ -243,17 +251,29 @@ BOOL CDC::Ellipse(LPCRECT rect) {
     return rect ? Ellipse(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
 }
 
-BOOL CDC::Polygon(const POINT* points, int count) { return ::Polygon(m_hDC, points, count); }
+BOOL CDC::Polygon(const POINT* points, int count) {
+    return ::Polygon(m_hDC, points, count);
+}
 
-BOOL CDC::Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count); }
+BOOL CDC::Polyline(const POINT* points, int count) {
+    return ::Polyline(m_hDC, points, count);
+}
 
-COLORREF CDC::SetPixel(int x, int y, COLORREF color) { return ::SetPixel(m_hDC, x, y, color); }
+COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+    return ::SetPixel(m_hDC, x, y, color);
+}
 
-BOOL CDC::SetPixelV(int x, int y, COLORREF color) { return ::SetPixelV(m_hDC, x, y, color); }
+BOOL CDC::SetPixelV(int x, int y, COLORREF color) {
+    return ::SetPixelV(m_hDC, x, y, color);
+}
 
-COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
+COLORREF CDC::GetPixel(int x, int y) const {
+    return ::GetPixel(m_hDC, x, y);
+}
 
-BOOL CDC::DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+    return ::DrawIcon(m_hDC, x, y, icon);
+}
 
 // Attributes are set in both contexts; the previous value is the
 // attribute context's.
@@ -271,7 +291,9 @@ COLORREF CDC::SetTextColor(COLORREF color) {
     return old;
 }
 
-COLORREF CDC::GetTextColor() const { return ::GetTextColor(m_hAttribDC); }
+COLORREF CDC::GetTextColor() const {
+    return ::GetTextColor(m_hAttribDC);
+}
 
 COLORREF CDC::SetBkColor(COLORREF color) {
     COLORREF old = CLR_INVALID;
@@ -279,7 +301,9 @@ COLORREF CDC::SetBkColor(COLORREF color) {
     return old;
 }
 
-COLORREF CDC::GetBkColor() const { return ::GetBkColor(m_hAttribDC); }
+COLORREF CDC::GetBkColor() const {
+    return ::GetBkColor(m_hAttribDC);
+}
 
 int CDC::SetBkMode(int mode) {
     int old = 0;
@@ -287,7 +311,9 @@ int CDC::SetBkMode(int mode) {
     return old;
 }
 
-int CDC::GetBkMode() const { return ::GetBkMode(m_hAttribDC); }
+int CDC::GetBkMode() const {
+    return ::GetBkMode(m_hAttribDC);
+}
 
 UINT CDC::SetTextAlign(UINT align) {
     UINT old = 0;
@@ -336,12 +362,22 @@ CPoint CDC::GetViewportOrg() const {
     return pt;
 }
 
-void CDC::LPtoDP(LPPOINT points, int count) const { ::LPtoDP(m_hAttribDC, points, count); }
-void CDC::LPtoDP(LPRECT rect) const { ::LPtoDP(m_hAttribDC, reinterpret_cast<LPPOINT>(rect), 2); }
-void CDC::DPtoLP(LPPOINT points, int count) const { ::DPtoLP(m_hAttribDC, points, count); }
-void CDC::DPtoLP(LPRECT rect) const { ::DPtoLP(m_hAttribDC, reinterpret_cast<LPPOINT>(rect), 2); }
+void CDC::LPtoDP(LPPOINT points, int count) const {
+    ::LPtoDP(m_hAttribDC, points, count);
+}
+void CDC::LPtoDP(LPRECT rect) const {
+    ::LPtoDP(m_hAttribDC, reinterpret_cast<LPPOINT>(rect), 2);
+}
+void CDC::DPtoLP(LPPOINT points, int count) const {
+    ::DPtoLP(m_hAttribDC, points, count);
+}
+void CDC::DPtoLP(LPRECT rect) const {
+    ::DPtoLP(m_hAttribDC, reinterpret_cast<LPPOINT>(rect), 2);
+}
 
-int CDC::GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
+int CDC::GetClipBox(LPRECT rect) const {
+    return ::GetClipBox(m_hDC, rect);
+}
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
     return ::IntersectClipRect(m_hDC, left, top, right, bottom);
@@ -363,11 +399,17 @@ int CDC::SelectClipRgn(CRgn* region) {
     return ::SelectClipRgn(m_hDC, region ? static_cast<HRGN>(region->m_hObject) : nullptr);
 }
 
-BOOL CDC::PtVisible(int x, int y) const { return ::PtVisible(m_hDC, x, y); }
+BOOL CDC::PtVisible(int x, int y) const {
+    return ::PtVisible(m_hDC, x, y);
+}
 
-BOOL CDC::RectVisible(LPCRECT rect) const { return ::RectVisible(m_hDC, rect); }
+BOOL CDC::RectVisible(LPCRECT rect) const {
+    return ::RectVisible(m_hDC, rect);
+}
 
-int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
+int CDC::GetDeviceCaps(int index) const {
+    return ::GetDeviceCaps(m_hDC, index);
+}
 
 // ---- Window contexts ----
 
@@ -384,10 +426,14 @@ CClientDC::CClientDC(CWnd* window) : m_hWnd(window ? window->m_hWnd : nullptr) {
     Attach(::GetDC(m_hWnd));
 }
 
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CClientDC::~CClientDC() {
+    ::ReleaseDC(m_hWnd, Detach());
+}
 
 CWindowDC::CWindowDC(CWnd* window) : m_hWnd(window ? window->m_hWnd : nullptr) {
     Attach(::GetWindowDC(m_hWnd));
 }
 
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CWindowDC::~CWindowDC() {
+    ::ReleaseDC(m_hWnd, Detach());
+}

@@ -1,7 +1,6 @@
 // CDialog: dialogs from templates, run modally in the framework's loop.
 #include "framework/afxwin.h"
 
-#include "handle_maps.h"
 #include "thread_state.h"
 
 using dw::afx::thread_state;
@@ -27,8 +26,8 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
 CDialog::CDialog()
-    : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_lpDialogTemplate(nullptr),
-      m_pParentWnd(nullptr), m_pCreatedFrom(nullptr), m_hWndDisabledOwner(nullptr) {}
+    : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_lpDialogTemplate(nullptr), m_pParentWnd(nullptr),
+      m_pCreatedFrom(nullptr), m_hWndDisabledOwner(nullptr) {}
 
 CDialog::CDialog(UINT template_id, CWnd* parent) : CDialog() {
     m_lpszTemplateName = MAKEINTRESOURCEA(template_id);
@@ -148,7 +147,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::EndDialog(int result) {
     if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
@@ -175,7 +176,9 @@ HWND CDialog::PreModal() {
     return owner;
 }
 
-void CDialog::PostModal() { m_pCreatedFrom = nullptr; }
+void CDialog::PostModal() {
+    m_pCreatedFrom = nullptr;
+}
 
 INT_PTR CDialog::DoModal() {
     const DLGTEMPLATE* dialog_template = find_template();
@@ -267,18 +270,26 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     return FALSE;
 }
 
-void CDialog::NextDlgCtrl() const { ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
-void CDialog::PrevDlgCtrl() const { ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
+void CDialog::NextDlgCtrl() const {
+    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 0, 0);
+}
+void CDialog::PrevDlgCtrl() const {
+    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 1, 0);
+}
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
     if (control)
         ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), 1);
 }
 
-void CDialog::SetDefID(UINT id) { ::SendMessageA(m_hWnd, DM_SETDEFID, id, 0); }
+void CDialog::SetDefID(UINT id) {
+    ::SendMessageA(m_hWnd, DM_SETDEFID, id, 0);
+}
 
 DWORD CDialog::GetDefID() const {
     return static_cast<DWORD>(::SendMessageA(m_hWnd, DM_GETDEFID, 0, 0));
 }
 
-void CDialog::MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }
+void CDialog::MapDialogRect(LPRECT rect) const {
+    ::MapDialogRect(m_hWnd, rect);
+}

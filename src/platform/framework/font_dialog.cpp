@@ -36,12 +36,30 @@ void CFontDialog::GetCurrentFont(LOGFONTA* logfont) const {
         *logfont = m_lf;
 }
 
-CString CFontDialog::GetFaceName() const { return CString(m_lf.lfFaceName); }
-CString CFontDialog::GetStyleName() const { return CString(m_style_name); }
-int CFontDialog::GetSize() const { return m_cf.iPointSize; }
-COLORREF CFontDialog::GetColor() const { return m_cf.rgbColors; }
-int CFontDialog::GetWeight() const { return m_lf.lfWeight; }
-BOOL CFontDialog::IsStrikeOut() const { return m_lf.lfStrikeOut != 0; }
-BOOL CFontDialog::IsUnderline() const { return m_lf.lfUnderline != 0; }
-BOOL CFontDialog::IsBold() const { return m_lf.lfWeight >= FW_SEMIBOLD; }
-BOOL CFontDialog::IsItalic() const { return m_lf.lfItalic != 0; }
+CString CFontDialog::GetFaceName() const {
+    return CString(m_lf.lfFaceName);
+}
+CString CFontDialog::GetStyleName() const {
+    return CString(m_style_name);
+}
+int CFontDialog::GetSize() const {
+    return m_cf.iPointSize;
+}
+COLORREF CFontDialog::GetColor() const {
+    return m_cf.rgbColors;
+}
+int CFontDialog::GetWeight() const {
+    return m_lf.lfWeight;
+}
+BOOL CFontDialog::IsStrikeOut() const {
+    return m_lf.lfStrikeOut != 0;
+}
+BOOL CFontDialog::IsUnderline() const {
+    return m_lf.lfUnderline != 0;
+}
+BOOL CFontDialog::IsBold() const {
+    return m_lf.lfWeight >= FW_SEMIBOLD;
+}
+BOOL CFontDialog::IsItalic() const {
+    return m_lf.lfItalic != 0;
+}

@@ -80,11 +80,17 @@ UINT CGdiObject::GetObjectType() const {
     return m_hObject ? static_cast<UINT>(::GetObjectType(m_hObject)) : 0;
 }
 
-BOOL CGdiObject::CreateStockObject(int index) { return Attach(::GetStockObject(index)); }
+BOOL CGdiObject::CreateStockObject(int index) {
+    return Attach(::GetStockObject(index));
+}
 
-CPen::CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
+CPen::CPen(int style, int width, COLORREF color) {
+    CreatePen(style, width, color);
+}
 
-CPen* CPen::FromHandle(HPEN pen) { return typed_from_handle<CPen>(pen); }
+CPen* CPen::FromHandle(HPEN pen) {
+    return typed_from_handle<CPen>(pen);
+}
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
     return Attach(::CreatePen(style, width, color));
@@ -96,19 +102,33 @@ BOOL CPen::CreatePenIndirect(const LOGPEN* logpen) {
                   : FALSE;
 }
 
-int CPen::GetLogPen(LOGPEN* logpen) const { return GetObject(sizeof(LOGPEN), logpen); }
+int CPen::GetLogPen(LOGPEN* logpen) const {
+    return GetObject(sizeof(LOGPEN), logpen);
+}
 
-CBrush::CBrush(COLORREF color) { CreateSolidBrush(color); }
+CBrush::CBrush(COLORREF color) {
+    CreateSolidBrush(color);
+}
 
-CBrush* CBrush::FromHandle(HBRUSH brush) { return typed_from_handle<CBrush>(brush); }
+CBrush* CBrush::FromHandle(HBRUSH brush) {
+    return typed_from_handle<CBrush>(brush);
+}
 
-BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
+BOOL CBrush::CreateSolidBrush(COLORREF color) {
+    return Attach(::CreateSolidBrush(color));
+}
 
-BOOL CBrush::CreateSysColorBrush(int index) { return Attach(::GetSysColorBrush(index)); }
+BOOL CBrush::CreateSysColorBrush(int index) {
+    return Attach(::GetSysColorBrush(index));
+}
 
-int CBrush::GetLogBrush(LOGBRUSH* logbrush) const { return GetObject(sizeof(LOGBRUSH), logbrush); }
+int CBrush::GetLogBrush(LOGBRUSH* logbrush) const {
+    return GetObject(sizeof(LOGBRUSH), logbrush);
+}
 
-CFont* CFont::FromHandle(HFONT font) { return typed_from_handle<CFont>(font); }
+CFont* CFont::FromHandle(HFONT font) {
+    return typed_from_handle<CFont>(font);
+}
 
 BOOL CFont::CreateFontIndirect(const LOGFONTA* logfont) {
     return logfont ? Attach(::CreateFontIndirectA(logfont)) : FALSE;
@@ -116,16 +136,20 @@ BOOL CFont::CreateFontIndirect(const LOGFONTA* logfont) {
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
                        BYTE italic, BYTE underline, BYTE strike_out, BYTE charset,
-                       BYTE out_precision, BYTE clip_precision, BYTE quality,
-                       BYTE pitch_and_family, LPCSTR face) {
+                       BYTE out_precision, BYTE clip_precision, BYTE quality, BYTE pitch_and_family,
+                       LPCSTR face) {
     return Attach(::CreateFontA(height, width, escapement, orientation, weight, italic, underline,
                                 strike_out, charset, out_precision, clip_precision, quality,
                                 pitch_and_family, face));
 }
 
-int CFont::GetLogFont(LOGFONTA* logfont) const { return GetObject(sizeof(LOGFONTA), logfont); }
+int CFont::GetLogFont(LOGFONTA* logfont) const {
+    return GetObject(sizeof(LOGFONTA), logfont);
+}
 
-CBitmap* CBitmap::FromHandle(HBITMAP bitmap) { return typed_from_handle<CBitmap>(bitmap); }
+CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
+    return typed_from_handle<CBitmap>(bitmap);
+}
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
@@ -136,18 +160,26 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bits_per_pix
     return Attach(::CreateBitmap(width, height, planes, bits_per_pixel, bits));
 }
 
-BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCEA(id)); }
+BOOL CBitmap::LoadBitmap(UINT id) {
+    return LoadBitmap(MAKEINTRESOURCEA(id));
+}
 
-BOOL CBitmap::LoadBitmap(LPCSTR name) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), name)); }
+BOOL CBitmap::LoadBitmap(LPCSTR name) {
+    return Attach(::LoadBitmapA(AfxGetResourceHandle(), name));
+}
 
 BOOL CBitmap::LoadMappedBitmap(UINT id) {
     return Attach(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
                                LR_LOADMAP3DCOLORS));
 }
 
-int CBitmap::GetBitmap(BITMAP* info) const { return GetObject(sizeof(BITMAP), info); }
+int CBitmap::GetBitmap(BITMAP* info) const {
+    return GetObject(sizeof(BITMAP), info);
+}
 
-CRgn* CRgn::FromHandle(HRGN region) { return typed_from_handle<CRgn>(region); }
+CRgn* CRgn::FromHandle(HRGN region) {
+    return typed_from_handle<CRgn>(region);
+}
 
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
     return Attach(::CreateRectRgn(left, top, right, bottom));

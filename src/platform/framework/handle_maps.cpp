@@ -51,8 +51,12 @@ CWnd* window(HWND hwnd) {
     return it == all().windows.end() ? nullptr : it->second;
 }
 
-void attach_window(HWND hwnd, CWnd* object) { all().windows[hwnd] = object; }
-void detach_window(HWND hwnd, const CWnd* object) { detach(all().windows, hwnd, object); }
+void attach_window(HWND hwnd, CWnd* object) {
+    all().windows[hwnd] = object;
+}
+void detach_window(HWND hwnd, const CWnd* object) {
+    detach(all().windows, hwnd, object);
+}
 
 CWnd* temporary_window(HWND hwnd) {
     auto& slot = all().temporary_windows[hwnd];
@@ -68,8 +72,12 @@ CDC* dc(HDC hdc) {
     return it == all().dcs.end() ? nullptr : it->second;
 }
 
-void attach_dc(HDC hdc, CDC* object) { all().dcs[hdc] = object; }
-void detach_dc(HDC hdc, const CDC* object) { detach(all().dcs, hdc, object); }
+void attach_dc(HDC hdc, CDC* object) {
+    all().dcs[hdc] = object;
+}
+void detach_dc(HDC hdc, const CDC* object) {
+    detach(all().dcs, hdc, object);
+}
 
 CDC* temporary_dc(HDC hdc) {
     auto& slot = all().temporary_dcs[hdc];
@@ -85,8 +93,12 @@ CGdiObject* gdi(HGDIOBJ object) {
     return it == all().gdi.end() ? nullptr : it->second;
 }
 
-void attach_gdi(HGDIOBJ object, CGdiObject* owner) { all().gdi[object] = owner; }
-void detach_gdi(HGDIOBJ object, const CGdiObject* owner) { detach(all().gdi, object, owner); }
+void attach_gdi(HGDIOBJ object, CGdiObject* owner) {
+    all().gdi[object] = owner;
+}
+void detach_gdi(HGDIOBJ object, const CGdiObject* owner) {
+    detach(all().gdi, object, owner);
+}
 
 CGdiObject* temporary_gdi(HGDIOBJ object, std::type_index type, CGdiObject* (*make)()) {
     auto& slot = all().temporary_gdi[{object, type}];
@@ -102,8 +114,12 @@ CMenu* menu(HMENU menu) {
     return it == all().menus.end() ? nullptr : it->second;
 }
 
-void attach_menu(HMENU menu, CMenu* object) { all().menus[menu] = object; }
-void detach_menu(HMENU menu, const CMenu* object) { detach(all().menus, menu, object); }
+void attach_menu(HMENU menu, CMenu* object) {
+    all().menus[menu] = object;
+}
+void detach_menu(HMENU menu, const CMenu* object) {
+    detach(all().menus, menu, object);
+}
 
 CMenu* temporary_menu(HMENU menu) {
     auto& slot = all().temporary_menus[menu];
@@ -118,9 +134,14 @@ CMenu* temporary_menu(HMENU menu) {
 
 HandleMapCounts handle_map_counts() {
     const Maps& m = all();
-    return {m.windows.size(),           m.dcs.size(),           m.gdi.size(),
-            m.menus.size(),             m.temporary_windows.size(), m.temporary_dcs.size(),
-            m.temporary_gdi.size(),     m.temporary_menus.size()};
+    return {m.windows.size(),
+            m.dcs.size(),
+            m.gdi.size(),
+            m.menus.size(),
+            m.temporary_windows.size(),
+            m.temporary_dcs.size(),
+            m.temporary_gdi.size(),
+            m.temporary_menus.size()};
 }
 
 void free_temporary_maps() {

@@ -37,13 +37,25 @@ HMENU CMenu::Detach() {
     return menu;
 }
 
-BOOL CMenu::CreateMenu() { return Attach(::CreateMenu()); }
-BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
-BOOL CMenu::LoadMenu(UINT id) { return LoadMenu(MAKEINTRESOURCEA(id)); }
-BOOL CMenu::LoadMenu(LPCSTR name) { return Attach(::LoadMenuA(AfxGetResourceHandle(), name)); }
-BOOL CMenu::DestroyMenu() { return m_hMenu ? ::DestroyMenu(Detach()) : FALSE; }
+BOOL CMenu::CreateMenu() {
+    return Attach(::CreateMenu());
+}
+BOOL CMenu::CreatePopupMenu() {
+    return Attach(::CreatePopupMenu());
+}
+BOOL CMenu::LoadMenu(UINT id) {
+    return LoadMenu(MAKEINTRESOURCEA(id));
+}
+BOOL CMenu::LoadMenu(LPCSTR name) {
+    return Attach(::LoadMenuA(AfxGetResourceHandle(), name));
+}
+BOOL CMenu::DestroyMenu() {
+    return m_hMenu ? ::DestroyMenu(Detach()) : FALSE;
+}
 
-CMenu* CMenu::GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
+CMenu* CMenu::GetSubMenu(int position) const {
+    return FromHandle(::GetSubMenu(m_hMenu, position));
+}
 
 BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCSTR text) {
     return ::AppendMenuA(m_hMenu, flags, id, text);
@@ -53,8 +65,12 @@ BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
     return ::InsertMenuA(m_hMenu, position, flags, id, text);
 }
 
-BOOL CMenu::DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
-BOOL CMenu::RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
+BOOL CMenu::DeleteMenu(UINT position, UINT flags) {
+    return ::DeleteMenu(m_hMenu, position, flags);
+}
+BOOL CMenu::RemoveMenu(UINT position, UINT flags) {
+    return ::RemoveMenu(m_hMenu, position, flags);
+}
 
 UINT CMenu::EnableMenuItem(UINT item, UINT enable) {
     return static_cast<UINT>(::EnableMenuItem(m_hMenu, item, enable));
@@ -64,8 +80,12 @@ UINT CMenu::CheckMenuItem(UINT item, UINT check) {
     return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, check));
 }
 
-int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
-UINT CMenu::GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
+int CMenu::GetMenuItemCount() const {
+    return ::GetMenuItemCount(m_hMenu);
+}
+UINT CMenu::GetMenuItemID(int position) const {
+    return ::GetMenuItemID(m_hMenu, position);
+}
 
 int CMenu::GetMenuString(UINT item, LPSTR buffer, int size, UINT flags) const {
     return ::GetMenuStringA(m_hMenu, item, buffer, size, flags);

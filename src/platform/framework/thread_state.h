@@ -9,18 +9,18 @@
 namespace dw::afx {
 
 struct ThreadState {
-    MSG last_sent{};                // the message being handled, for Default()
-    CWnd* creating = nullptr;       // attached on its window's first message
+    MSG last_sent{};          // the message being handled, for Default()
+    CWnd* creating = nullptr; // attached on its window's first message
     CWnd* creating_dialog = nullptr;
-    HWND lockout_notify = nullptr;  // UpdateData runs: its controls' notifications are ignored
-    int modal_depth = 0;            // framework loops running
+    HWND lockout_notify = nullptr; // UpdateData runs: its controls' notifications are ignored
+    int modal_depth = 0;           // framework loops running
     HINSTANCE resource_handle = nullptr;
     // Tooltips of EnableToolTips.
     bool tooltips_enabled = false;
     CToolTipCtrl* tooltip = nullptr; // the shared tooltip; deletes itself with its window
     CWnd* last_hit = nullptr;        // the window whose tool is registered, or null
     INT_PTR last_hit_id = -1;
-    TOOLINFOA last_info{};           // the registered tool (cbSize 0: none)
+    TOOLINFOA last_info{}; // the registered tool (cbSize 0: none)
 };
 
 ThreadState& thread_state();

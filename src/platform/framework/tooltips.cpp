@@ -5,7 +5,6 @@
 // whose text the tooltip then asks the window for (TTN_NEEDTEXTA).
 #include "framework/afxwin.h"
 
-#include "handle_maps.h"
 #include "thread_state.h"
 
 using dw::afx::thread_state;
@@ -37,7 +36,8 @@ bool buttons_up() {
 // tooltips. Only parents count, not owners: a tip of one dialog never
 // answers for the pointer over another.
 CWnd* tooltip_window_of(HWND hwnd) {
-    for (; hwnd; hwnd = (::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hwnd) : nullptr)
+    for (; hwnd;
+         hwnd = (::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hwnd) : nullptr)
         if (CWnd* w = CWnd::FromHandlePermanent(hwnd); w && (w->m_nFlags & WF_TOOLTIPS))
             return w;
     return nullptr;
@@ -59,7 +59,9 @@ void relay(CToolTipCtrl* tip, const MSG* msg, HWND tool) {
 
 } // namespace
 
-CToolTipCtrl* AfxGetThreadToolTip() { return thread_state().tooltip; }
+CToolTipCtrl* AfxGetThreadToolTip() {
+    return thread_state().tooltip;
+}
 
 BOOL CWnd::EnableToolTips(BOOL enable) {
     const BOOL was = (m_nFlags & WF_TOOLTIPS) != 0;
@@ -89,7 +91,8 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const {
     // boxes) and hidden ones do not count.
     POINT screen = point;
     ::ClientToScreen(m_hWnd, &screen);
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
         const int id = ::GetDlgCtrlID(child);
         if ((id & 0xFFFF) == 0xFFFF || !(::GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE))
             continue;
@@ -136,9 +139,17 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
         // The shared tooltip belongs to this window's top-level window; a
         // window of another one gets a new tooltip.
         CWnd* top = GetParentOwner();
+        if (!top)
+            return;
         CToolTipCtrl* tip = state.tooltip;
-        if (tip && (!::IsWindow(tip->m_hWnd) || ::GetWindow(tip->m_hWnd, GW_OWNER) != top->m_hWnd)) {
-            tip->DestroyWindow(); // deletes it
+        if (tip &&
+            (!::IsWindow(tip->m_hWnd) || ::GetWindow(tip->m_hWnd, GW_OWNER) != top->m_hWnd)) {
+            // Its PostNcDestroy deletes it; one whose window is already gone
+            // is deleted here.
+            if (!tip->DestroyWindow() && state.tooltip == tip) {
+                tip->Detach();
+                delete tip;
+            }
             tip = state.tooltip = nullptr;
         }
         if (!tip) {
@@ -191,11 +202,10 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
         return;
     // A key or a click over this window's children takes the tip away.
     const bool keys = message >= WM_KEYFIRST && message <= WM_KEYLAST;
-    const bool clicks = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
-                        message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ||
-                        message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK ||
-                        message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK ||
-                        message == WM_NCRBUTTONDOWN;
+    const bool clicks =
+        message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+        message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK ||
+        message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK || message == WM_NCRBUTTONDOWN;
     if (keys || clicks)
         CancelToolTips(keys);
 }

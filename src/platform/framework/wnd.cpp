@@ -40,17 +40,21 @@ HWND reflected_child(UINT message, WPARAM, LPARAM lParam) {
 } // namespace
 
 CWnd::CWnd()
-    : m_hWnd(nullptr), m_nFlags(0), m_nModalResult(0), m_pfnSuper(nullptr),
-      m_hRegistered(nullptr) {}
+    : m_hWnd(nullptr), m_nFlags(0), m_nModalResult(0), m_pfnSuper(nullptr), m_hRegistered(nullptr) {
+}
 
-CWnd::CWnd(PseudoHandle, HWND pseudo) : CWnd() { m_hWnd = pseudo; }
+CWnd::CWnd(PseudoHandle, HWND pseudo) : CWnd() {
+    m_hWnd = pseudo;
+}
 
 CWnd::~CWnd() {
     if (is_pseudo(this))
         return;
     if (m_hWnd && maps::window(m_hWnd) == this && ::IsWindow(m_hWnd)) {
-        DW_TRACE(framework, "~CWnd destroys window %p; derived OnDestroy and PostNcDestroy do "
-                            "not run", static_cast<void*>(m_hWnd));
+        DW_TRACE(framework,
+                 "~CWnd destroys window %p; derived OnDestroy and PostNcDestroy do "
+                 "not run",
+                 static_cast<void*>(m_hWnd));
         CWnd::DestroyWindow();
     }
     if (m_hRegistered)
@@ -67,7 +71,9 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     return maps::temporary_window(hwnd);
 }
 
-CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return hwnd ? maps::window(hwnd) : nullptr; }
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    return hwnd ? maps::window(hwnd) : nullptr;
+}
 
 BOOL CWnd::Attach(HWND hwnd) {
     if (!hwnd || m_hWnd || maps::window(hwnd))
@@ -239,7 +245,9 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return AfxCallWndProc(window, hwnd, message, wParam, lParam);
 }
 
-WNDPROC AfxGetAfxWndProc() { return &AfxWndProc; }
+WNDPROC AfxGetAfxWndProc() {
+    return &AfxWndProc;
+}
 
 LRESULT AfxCallWndProc(CWnd* window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& state = thread_state();
@@ -360,8 +368,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         handled = dw::afx::dispatch(this, WM_REFLECT_BASE + message, 0, 0, m, result);
         break;
     case WM_COMMAND:
-        handled = dw::afx::dispatch(this, WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0, m,
-                                    result);
+        handled =
+            dw::afx::dispatch(this, WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0, m, result);
         result = 1;
         break;
     case WM_NOTIFY: {
@@ -454,7 +462,9 @@ int CWnd::RunModalLoop(DWORD flags) {
     return quit ? -1 : m_nModalResult;
 }
 
-BOOL CWnd::ContinueModal() { return (m_nFlags & WF_CONTINUEMODAL) != 0; }
+BOOL CWnd::ContinueModal() {
+    return (m_nFlags & WF_CONTINUEMODAL) != 0;
+}
 
 void CWnd::EndModalLoop(int result) {
     m_nModalResult = result;

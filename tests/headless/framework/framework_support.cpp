@@ -18,7 +18,13 @@ const res::StringEntry kStrings[] = {
     {kCopyString, "Copy colour values to the clipboard", 35},
     {kRedString, "Red Colour Value", 16},
 };
-const res::Module kModule = {nullptr, 0, nullptr, 0, kStrings, 3, nullptr, 0};
+const res::MenuItem kCornerItems[] = {
+    {"Top &Left", 32771, 0, nullptr, 0},
+    {"&Top Right", 32772, 0, nullptr, 0},
+};
+const res::MenuItem kPopups[] = {{"Corners", 0, MF_POPUP, kCornerItems, 2}};
+const res::MenuTemplate kMenus[] = {{{kTestMenu, nullptr}, kPopups, 1}};
+const res::Module kModule = {nullptr, 0, kMenus, 1, kStrings, 3, nullptr, 0};
 
 } // namespace
 
@@ -62,7 +68,9 @@ void queue_key(Harness& h, unsigned vk, unsigned ch, unsigned modifiers) {
     d.set_modifiers(old);
 }
 
-void queue_move(Harness& h, POINT screen) { h.display().inject_pointer_move({screen.x, screen.y}); }
+void queue_move(Harness& h, POINT screen) {
+    h.display().inject_pointer_move({screen.x, screen.y});
+}
 
 POINT screen_point(HWND window, int x, int y) {
     POINT p{x, y};

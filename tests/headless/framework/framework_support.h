@@ -32,6 +32,8 @@ extern TestApp the_app;
 inline constexpr UINT kCopyString = 1006; // a control number with a tooltip text
 inline constexpr UINT kSampleString = 1003;
 inline constexpr UINT kRedString = 1022;
+// A menu of the tests' resource module: one popup with two commands.
+inline constexpr WORD kTestMenu = 133;
 
 class FrameworkTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 // compile-time check of handler signatures.
 #include "framework_support.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace dw::test;
@@ -16,8 +17,12 @@ constexpr UINT kMenuCommand = 0x8001;
 constexpr UINT kFirstRanged = 0x9000, kLastRanged = 0x9003;
 UINT g_registered = 0; // a registered message's number, held in a variable
 
-std::string str(long long v) { return std::to_string(v); }
-std::string str(const void* p) { return p ? "obj" : "null"; }
+std::string str(long long v) {
+    return std::to_string(v);
+}
+std::string str(const void* p) {
+    return p ? "obj" : "null";
+}
 
 class EveryKindDialog : public CDialog {
 public:
@@ -34,27 +39,40 @@ public:
         log.push_back("paint");
     }
     afx_msg void OnTimer(UINT_PTR id) { log.push_back("timer " + str(static_cast<long long>(id))); }
-    afx_msg void OnKeyDown(UINT c, UINT n, UINT f) { log.push_back("keydown " + str(c) + " " + str(n) + " " + str(f)); }
+    afx_msg void OnKeyDown(UINT c, UINT n, UINT f) {
+        log.push_back("keydown " + str(c) + " " + str(n) + " " + str(f));
+    }
     afx_msg void OnContextMenu(CWnd* w, CPoint p) {
-        log.push_back("contextmenu " + std::string(w == &m_button ? "button " : "other ") + str(p.x) + " " + str(p.y));
+        log.push_back("contextmenu " + std::string(w == &m_button ? "button " : "other ") +
+                      str(p.x) + " " + str(p.y));
     }
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-        log.push_back("vscroll " + str(code) + " " + str(pos) + (reinterpret_cast<CWnd*>(bar) == &m_button ? " button" : " other"));
+        log.push_back("vscroll " + str(code) + " " + str(pos) +
+                      (reinterpret_cast<CWnd*>(bar) == &m_button ? " button" : " other"));
     }
     afx_msg BOOL OnSetCursor(CWnd* w, UINT hit, UINT message) {
-        log.push_back("setcursor " + str(w == this) + " " + str(static_cast<int>(hit)) + " " + str(message));
+        log.push_back("setcursor " + str(w == this) + " " + str(static_cast<int>(hit)) + " " +
+                      str(message));
         return TRUE;
     }
-    afx_msg void OnMouseMove(UINT flags, CPoint p) { log.push_back("mousemove " + str(flags) + " " + str(p.x) + " " + str(p.y)); }
-    afx_msg void OnLButtonDown(UINT flags, CPoint p) { log.push_back("lbuttondown " + str(flags) + " " + str(p.x) + " " + str(p.y)); }
+    afx_msg void OnMouseMove(UINT flags, CPoint p) {
+        log.push_back("mousemove " + str(flags) + " " + str(p.x) + " " + str(p.y));
+    }
+    afx_msg void OnLButtonDown(UINT flags, CPoint p) {
+        log.push_back("lbuttondown " + str(flags) + " " + str(p.x) + " " + str(p.y));
+    }
     afx_msg void OnKillFocus(CWnd* w) { log.push_back("killfocus " + str(w)); }
-    afx_msg void OnSysCommand(UINT id, LPARAM lp) { log.push_back("syscommand " + str(id) + " " + str(lp)); }
+    afx_msg void OnSysCommand(UINT id, LPARAM lp) {
+        log.push_back("syscommand " + str(id) + " " + str(lp));
+    }
     afx_msg HCURSOR OnQueryDragIcon() {
         log.push_back("querydragicon");
         return reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(0x1234));
     }
     afx_msg void OnClose() { log.push_back("close"); }
-    afx_msg void OnHotKey(UINT id, UINT mods, UINT vk) { log.push_back("hotkey " + str(id) + " " + str(mods) + " " + str(vk)); }
+    afx_msg void OnHotKey(UINT id, UINT mods, UINT vk) {
+        log.push_back("hotkey " + str(id) + " " + str(mods) + " " + str(vk));
+    }
     afx_msg BOOL OnHelpInfo(HELPINFO* info) {
         log.push_back("helpinfo " + str(info->iCtrlId));
         return 7;
@@ -67,7 +85,9 @@ public:
         log.push_back("erasebkgnd " + str(dc));
         return 9;
     }
-    afx_msg void OnSize(UINT type, int cx, int cy) { log.push_back("size " + str(type) + " " + str(cx) + " " + str(cy)); }
+    afx_msg void OnSize(UINT type, int cx, int cy) {
+        log.push_back("size " + str(type) + " " + str(cx) + " " + str(cy));
+    }
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized) {
         log.push_back("activate " + str(state) + " " + str(other) + " " + str(minimized));
     }
@@ -77,7 +97,8 @@ public:
     }
     afx_msg void OnCaptureChanged(CWnd* w) { log.push_back("capturechanged " + str(w)); }
     afx_msg LRESULT OnAppMessage(WPARAM wp, LPARAM lp) {
-        log.push_back("message " + str(static_cast<long long>(wp)) + " " + str(static_cast<long long>(lp)));
+        log.push_back("message " + str(static_cast<long long>(wp)) + " " +
+                      str(static_cast<long long>(lp)));
         return 42;
     }
     afx_msg LRESULT OnRegistered(WPARAM, LPARAM) {
@@ -139,9 +160,9 @@ BEGIN_MESSAGE_MAP(EveryKindDialog, CDialog)
     ON_NOTIFY_EX_RANGE(NM_RCLICK, 10, 20, OnNotifyExRange)
 END_MESSAGE_MAP()
 
-class MessageMaps : public FrameworkTest {
+class FrameworkMessageMaps : public FrameworkTest {
 protected:
-    MessageMaps() {
+    FrameworkMessageMaps() {
         t.add(WC_BUTTONA, kButton, "Push", 10, 10, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
         t.add(WC_EDITA, kEdit, "", 10, 30, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
         t.add(WC_BUTTONA, kOther, "Other", 10, 50, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
@@ -149,10 +170,12 @@ protected:
         h.pump();
         dlg.log.clear();
     }
+    ~FrameworkMessageMaps() override { dlg.DestroyWindow(); }
     LRESULT send(UINT m, WPARAM wp, LPARAM lp) { return SendMessageA(dlg.m_hWnd, m, wp, lp); }
     HWND item(UINT id) { return GetDlgItem(dlg.m_hWnd, static_cast<int>(id)); }
     LPARAM command_from(UINT id, UINT code) {
-        return SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(item(id)));
+        return SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(id, code),
+                            reinterpret_cast<LPARAM>(item(id)));
     }
 
     TestTemplate t{"Every kind", 0, 0, 120, 80};
@@ -161,7 +184,7 @@ protected:
 
 } // namespace
 
-TEST_F(MessageMaps, WindowMessagesAreUnpackedForTheirHandlers) {
+TEST_F(FrameworkMessageMaps, WindowMessagesAreUnpackedForTheirHandlers) {
     HWND button = item(kButton);
     HELPINFO help{sizeof help, HELPINFO_WINDOW, 77, button, 0, {0, 0}};
     HDC dc = GetDC(dlg.m_hWnd);
@@ -174,10 +197,13 @@ TEST_F(MessageMaps, WindowMessagesAreUnpackedForTheirHandlers) {
     };
     const Case cases[] = {
         {WM_TIMER, 3, 0, "timer 3", 0},
-        {WM_KEYDOWN, VK_F5, MAKELPARAM(2, 0x4001), "keydown 116 2 16385", 0},
-        {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button), MAKELPARAM(-1, -1), "contextmenu button -1 -1", 0},
-        {WM_VSCROLL, MAKEWPARAM(TB_THUMBTRACK, 200), reinterpret_cast<LPARAM>(button), "vscroll 5 200 button", 0},
-        {WM_SETCURSOR, reinterpret_cast<WPARAM>(dlg.m_hWnd), MAKELPARAM(HTERROR, WM_LBUTTONDOWN), "setcursor 1 -2 513", TRUE},
+        {WM_KEYDOWN, 0x74, MAKELPARAM(2, 0x4001), "keydown 116 2 16385", 0},
+        {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button), MAKELPARAM(-1, -1),
+         "contextmenu button -1 -1", 0},
+        {WM_VSCROLL, MAKEWPARAM(TB_THUMBTRACK, 200), reinterpret_cast<LPARAM>(button),
+         "vscroll 5 200 button", 0},
+        {WM_SETCURSOR, reinterpret_cast<WPARAM>(dlg.m_hWnd), MAKELPARAM(HTERROR, WM_LBUTTONDOWN),
+         "setcursor 1 -2 513", TRUE},
         {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-3, 40), "mousemove 1 -3 40", 0},
         {WM_LBUTTONDOWN, MK_SHIFT, MAKELPARAM(5, 6), "lbuttondown 4 5 6", 0},
         {WM_KILLFOCUS, 0, 0, "killfocus null", 0},
@@ -186,8 +212,8 @@ TEST_F(MessageMaps, WindowMessagesAreUnpackedForTheirHandlers) {
         {WM_CLOSE, 0, 0, "close", 0},
         {WM_HOTKEY, 8171, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'P'), "hotkey 8171 3 80", 0},
         {WM_HELP, 0, reinterpret_cast<LPARAM>(&help), "helpinfo 77", 7},
-        {WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(item(kOther)), "ctlcolor obj obj 3",
-         reinterpret_cast<LRESULT>(dlg.brush)},
+        {WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(item(kOther)),
+         "ctlcolor obj obj 3", reinterpret_cast<LRESULT>(dlg.brush)},
         {WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0, "erasebkgnd obj", 9},
         {WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200), "size 0 300 200", 0},
         {WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 1), 0, "activate 2 null 1", 0},
@@ -202,13 +228,15 @@ TEST_F(MessageMaps, WindowMessagesAreUnpackedForTheirHandlers) {
     }
     ReleaseDC(dlg.m_hWnd, dc);
 
-    // WM_PAINT arrives through the queue.
+    // WM_PAINT comes with the repaint (the controls' colour requests too).
     dlg.log.clear();
     dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(dlg.log, std::vector<std::string>{"paint"});
+    ASSERT_FALSE(dlg.log.empty());
+    EXPECT_EQ(dlg.log.front(), "paint");
+    EXPECT_EQ(std::count(dlg.log.begin(), dlg.log.end(), "paint"), 1);
 }
 
-TEST_F(MessageMaps, ARegisteredMessageIsTheNumberTheVariableHoldsAtDispatch) {
+TEST_F(FrameworkMessageMaps, ARegisteredMessageIsTheNumberTheVariableHoldsAtDispatch) {
     g_registered = RegisterWindowMessageA("dyewell framework test message");
     ASSERT_GE(g_registered, 0xC000u);
     EXPECT_EQ(send(g_registered, 0, 0), static_cast<LRESULT>(g_registered));
@@ -221,7 +249,7 @@ TEST_F(MessageMaps, ARegisteredMessageIsTheNumberTheVariableHoldsAtDispatch) {
     EXPECT_EQ(dlg.log, std::vector<std::string>{"registered"});
 }
 
-TEST_F(MessageMaps, CommandsByIdAndNotificationsByCodeAndId) {
+TEST_F(FrameworkMessageMaps, CommandsByIdAndNotificationsByCodeAndId) {
     struct Case {
         std::function<LRESULT()> send;
         std::vector<std::string> logged;
@@ -240,9 +268,15 @@ TEST_F(MessageMaps, CommandsByIdAndNotificationsByCodeAndId) {
         {[&] { return command_from(kEdit, EN_KILLFOCUS); }, {"en_killfocus"}, 1},
         {[&] { return command_from(kEdit, EN_UPDATE); }, {}, 0},
         {[&] { return command_from(kOther, BN_CLICKED); }, {}, 0},
-        {[&] { return send(WM_NOTIFY, kButton, reinterpret_cast<LPARAM>(&click)); }, {"notify 3"}, 5},
-        {[&] { return send(WM_NOTIFY, kButton, reinterpret_cast<LPARAM>(&dblclk)); }, {"notify_ex 10"}, 6},
-        {[&] { return send(WM_NOTIFY, kButton, reinterpret_cast<LPARAM>(&rclick)); }, {"notify_ex_range 10"}, 0},
+        {[&] { return send(WM_NOTIFY, kButton, reinterpret_cast<LPARAM>(&click)); },
+         {"notify 3"},
+         5},
+        {[&] { return send(WM_NOTIFY, kButton, reinterpret_cast<LPARAM>(&dblclk)); },
+         {"notify_ex 10"},
+         6},
+        {[&] { return send(WM_NOTIFY, kButton, reinterpret_cast<LPARAM>(&rclick)); },
+         {"notify_ex_range 10"},
+         0},
         {[&] { return send(WM_NOTIFY, kOther, reinterpret_cast<LPARAM>(&unmapped)); }, {}, 0},
     };
     int n = 0;
@@ -259,11 +293,15 @@ TEST_F(MessageMaps, CommandsByIdAndNotificationsByCodeAndId) {
     EXPECT_EQ(dlg.log, std::vector<std::string>{"notify_ex 10"});
 }
 
-TEST_F(MessageMaps, IdAndEscapeReachTheDialogsOkAndCancel) {
-    // CDialog's own entries: IDOK runs OnOK, IDCANCEL OnCancel, both end
-    // the dialog (hidden, not destroyed, for a modeless one).
-    SendMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_FALSE(IsWindowVisible(dlg.m_hWnd));
+TEST_F(FrameworkMessageMaps, TheBaseDialogsEntriesAnswerWhatTheDerivedMapLeaves) {
+    // CDialog's own map, below the derived one: IDOK and IDCANCEL end the
+    // dialog (a modeless one is hidden, not destroyed).
+    for (UINT command : {IDOK, IDCANCEL}) {
+        dlg.ShowWindow(SW_SHOW);
+        EXPECT_EQ(send(WM_COMMAND, command, 0), 1);
+        EXPECT_FALSE(IsWindowVisible(dlg.m_hWnd)) << command;
+        EXPECT_TRUE(IsWindow(dlg.m_hWnd));
+    }
 }
 
 namespace {
@@ -317,10 +355,12 @@ END_MESSAGE_MAP()
 
 } // namespace
 
-TEST_F(MessageMaps, TheMostDerivedMapIsSearchedFirstThenItsBases) {
+TEST_F(FrameworkMessageMaps, TheMostDerivedMapIsSearchedFirstThenItsBases) {
     Derived w;
-    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "chain", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
-    HWND other = CreateWindowExA(0, WC_BUTTONA, "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(
+        w.CreateEx(0, AfxRegisterWndClass(0), "chain", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    HWND other = CreateWindowExA(0, WC_BUTTONA, "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
     NMHDR click{other, 0, NM_CLICK};
     struct Case {
         UINT message;
@@ -353,10 +393,10 @@ struct RightHandlers : CWnd {
     BOOL OnNeedText(UINT, NMHDR*, LRESULT*) { return FALSE; }
 };
 struct WrongHandlers : CWnd {
-    int OnPaint() { return 0; }               // a result where none is taken
-    void OnTimer(UINT) {}                     // UINT for UINT_PTR
-    void OnSetCursor(CWnd*, UINT, UINT) {}    // BOOL dropped
-    void OnAny(WPARAM, LPARAM) {}             // LRESULT dropped
+    int OnPaint() { return 0; }                // a result where none is taken
+    void OnTimer(UINT) {}                      // UINT for UINT_PTR
+    void OnSetCursor(CWnd*, UINT, UINT) {}     // BOOL dropped
+    void OnAny(WPARAM, LPARAM) {}              // LRESULT dropped
     void OnNeedText(UINT, NMHDR*, LRESULT*) {} // an _EX handler must answer
     void OnConstPaint() const {}
 };
@@ -372,7 +412,7 @@ using dw::afx::Binds;
 // The gate that every ON_ macro passes its handler through: a handler of
 // any other signature, or of a class that is no window where a window
 // message is bound, does not compile (the bind reports it).
-TEST(MessageMapSignatures, AHandlerOfTheWrongTypeIsRejectedAtCompileTime) {
+TEST(FrameworkMessageMapSignatures, AHandlerOfTheWrongTypeIsRejectedAtCompileTime) {
     static_assert(Binds<sig::VoidNoArgs, &RightHandlers::OnPaint>);
     static_assert(Binds<sig::Timer, &RightHandlers::OnTimer>);
     static_assert(Binds<sig::SetCursor, &RightHandlers::OnSetCursor>);

@@ -9,13 +9,12 @@
 namespace {
 
 const dw::res::StringEntry kStrings[] = {
-    {102, "%d", 2},        {103, "%02X", 4},   {200, "%d, %d", 6},
-    {201, "%s", 2},        {202, "%n", 2},     {203, "%*d", 3},
-    {204, "abc", 3},
+    {102, "%d", 2}, {103, "%02X", 4}, {200, "%d, %d", 6}, {201, "%s", 2},
+    {202, "%n", 2}, {203, "%*d", 3},  {204, "abc", 3},
 };
 const dw::res::Module kModule = {nullptr, 0, nullptr, 0, kStrings, 7, nullptr, 0};
 
-class Strings : public ::testing::Test {
+class FrameworkStrings : public ::testing::Test {
 protected:
     void SetUp() override {
         dw::res::register_module(m_instance, &kModule);
@@ -57,7 +56,7 @@ static_assert(dw::afx::arg_kind<unsigned char>() == ArgKind::Int, "promoted");
 
 } // namespace
 
-TEST_F(Strings, FormatWithLiteralFormats) {
+TEST_F(FrameworkStrings, FormatWithLiteralFormats) {
     CString s;
     s.Format("%d", 7);
     EXPECT_EQ(s, "7");
@@ -75,7 +74,7 @@ TEST_F(Strings, FormatWithLiteralFormats) {
     EXPECT_EQ(s.GetLength(), 600);
 }
 
-TEST_F(Strings, FormatFromTheStringTableChecksTheLoadedFormat) {
+TEST_F(FrameworkStrings, FormatFromTheStringTableChecksTheLoadedFormat) {
     struct Case {
         UINT id;
         const char* expected;
@@ -89,7 +88,8 @@ TEST_F(Strings, FormatFromTheStringTableChecksTheLoadedFormat) {
     EXPECT_EQ(s, "3, 4");
     // Formats that do not take the arguments given give the empty string:
     // none of them reaches printf.
-    for (const Case& c : {Case{201, ""}, Case{202, ""}, Case{203, ""}, Case{204, ""}, Case{999, ""}}) {
+    for (const Case& c :
+         {Case{201, ""}, Case{202, ""}, Case{203, ""}, Case{204, ""}, Case{999, ""}}) {
         s = "previous";
         s.Format(c.id, 5);
         EXPECT_EQ(s, c.expected) << "string " << c.id;
@@ -98,7 +98,7 @@ TEST_F(Strings, FormatFromTheStringTableChecksTheLoadedFormat) {
     EXPECT_EQ(s, "abc") << "a format without conversions and no arguments";
 }
 
-TEST_F(Strings, LoadString) {
+TEST_F(FrameworkStrings, LoadString) {
     CString s("x");
     EXPECT_TRUE(s.LoadString(204));
     EXPECT_EQ(s, "abc");
@@ -108,7 +108,7 @@ TEST_F(Strings, LoadString) {
     EXPECT_EQ(CString(static_cast<LPCSTR>(nullptr)), "");
 }
 
-TEST(CStringText, BufferAssignmentAndComparison) {
+TEST(FrameworkCStringText, BufferAssignmentAndComparison) {
     CString s;
     char* buffer = s.GetBuffer(10);
     std::strcpy(buffer, "abcdef");
@@ -133,7 +133,7 @@ TEST(CStringText, BufferAssignmentAndComparison) {
     EXPECT_STREQ(static_cast<LPCSTR>(CString()), "");
 }
 
-TEST(CStringText, PartsClampToTheText) {
+TEST(FrameworkCStringText, PartsClampToTheText) {
     const CString s("Hello");
     EXPECT_EQ(s.Left(2), "He");
     EXPECT_EQ(s.Left(99), "Hello");

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Geometry, RectangleMeasuresAndCorners) {
+TEST(FrameworkGeometry, RectangleMeasuresAndCorners) {
     CRect r(10, 20, 110, 70);
     EXPECT_EQ(r.Width(), 100);
     EXPECT_EQ(r.Height(), 50);
@@ -20,7 +20,7 @@ TEST(Geometry, RectangleMeasuresAndCorners) {
     EXPECT_FALSE(r.PtInRect(CPoint(100, 300)));
 }
 
-TEST(Geometry, RectangleChanges) {
+TEST(FrameworkGeometry, RectangleChanges) {
     CRect r(0, 0, 20, 10);
     r.DeflateRect(2, 3);
     EXPECT_EQ(r, CRect(2, 3, 18, 7));
@@ -43,7 +43,7 @@ TEST(Geometry, RectangleChanges) {
     EXPECT_EQ(CRect(raw), r);
 }
 
-TEST(Geometry, PointsAndSizes) {
+TEST(FrameworkGeometry, PointsAndSizes) {
     EXPECT_EQ(CPoint(1, 2) + CPoint(3, 4), CPoint(4, 6));
     EXPECT_EQ(CPoint(5, 5) - CPoint(2, 3), CSize(3, 2)) << "two points differ by a size";
     EXPECT_EQ(CPoint(5, 5) - CSize(2, 3), CPoint(3, 2));

@@ -106,14 +106,13 @@ int AfxMessageBox(UINT id, UINT type = MB_OK, UINT help_id = static_cast<UINT>(-
 // A window class of the framework's window procedure with these
 // attributes, registered once per combination; the name lives as long as
 // the program.
-LPCSTR AfxRegisterWndClass(UINT class_style, HCURSOR cursor = nullptr,
-                           HBRUSH background = nullptr, HICON icon = nullptr);
+LPCSTR AfxRegisterWndClass(UINT class_style, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                           HICON icon = nullptr);
 // The window procedure of every attached window.
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 WNDPROC AfxGetAfxWndProc();
 // Delivers a message to an attached window's object as AfxWndProc does.
-LRESULT AfxCallWndProc(CWnd* window, HWND hwnd, UINT message, WPARAM wParam = 0,
-                       LPARAM lParam = 0);
+LRESULT AfxCallWndProc(CWnd* window, HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // The dialog procedure of the framework's dialogs.
 INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

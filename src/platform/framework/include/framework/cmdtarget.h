@@ -39,6 +39,5 @@ protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
-    friend bool dw::afx::dispatch(CCmdTarget*, UINT, UINT, UINT, const dw::afx::Message&,
-                                  LRESULT&);
+    friend bool dw::afx::dispatch(CCmdTarget*, UINT, UINT, UINT, const dw::afx::Message&, LRESULT&);
 };

@@ -63,8 +63,7 @@ public:
     CSize GetTextExtent(const CString& text) const;
     BOOL TextOut(int x, int y, LPCSTR text, int count);
     BOOL TextOut(int x, int y, const CString& text);
-    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count,
-                    LPINT dx);
+    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, LPINT dx);
     BOOL GetTextMetrics(LPTEXTMETRICA metrics) const;
 
     BOOL BitBlt(int x, int y, int width, int height, CDC* src, int sx, int sy, DWORD rop);

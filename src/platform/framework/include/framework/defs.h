@@ -2,8 +2,8 @@
 // numbers and window flags of the MFC names, and the diagnostic macros.
 #pragma once
 
-#include "win32/windows.h"
 #include "win32/trace.h"
+#include "win32/windows.h"
 
 #include <cassert>
 

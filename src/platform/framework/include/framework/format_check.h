@@ -59,7 +59,9 @@ template <class T> constexpr ArgKind arg_kind() {
 
 namespace detail {
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Whether an integer argument of kind k fits a conversion with the given
 // length modifier: 0 none (and hh, h, which take an int), 'l', 'L' (ll), 'z'.

@@ -63,10 +63,9 @@ class CFont : public CGdiObject {
 public:
     static CFont* FromHandle(HFONT font);
     BOOL CreateFontIndirect(const LOGFONTA* logfont);
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight,
-                    BYTE italic, BYTE underline, BYTE strike_out, BYTE charset,
-                    BYTE out_precision, BYTE clip_precision, BYTE quality, BYTE pitch_and_family,
-                    LPCSTR face);
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strike_out, BYTE charset, BYTE out_precision,
+                    BYTE clip_precision, BYTE quality, BYTE pitch_and_family, LPCSTR face);
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
     // The font's description; the size of a LOGFONT when it worked, else 0.
     int GetLogFont(LOGFONTA* logfont) const;

@@ -61,7 +61,9 @@ public:
     CPoint operator-(POINT pt) const { return CPoint(cx - pt.x, cy - pt.y); }
 };
 
-inline CSize CPoint::operator-(POINT pt) const { return CSize(x - pt.x, y - pt.y); }
+inline CSize CPoint::operator-(POINT pt) const {
+    return CSize(x - pt.x, y - pt.y);
+}
 
 class CRect : public RECT {
 public:
@@ -125,8 +127,7 @@ public:
         return *this;
     }
     bool operator==(const RECT& rect) const {
-        return left == rect.left && top == rect.top && right == rect.right &&
-               bottom == rect.bottom;
+        return left == rect.left && top == rect.top && right == rect.right && bottom == rect.bottom;
     }
     bool operator!=(const RECT& rect) const { return !(*this == rect); }
     void operator+=(POINT pt) { OffsetRect(pt); }
@@ -182,5 +183,9 @@ inline void CRect::NormalizeRect() {
     }
 }
 
-inline CRect CPoint::operator+(const RECT* rect) const { return CRect(rect) + *this; }
-inline CRect CPoint::operator-(const RECT* rect) const { return CRect(rect) - *this; }
+inline CRect CPoint::operator+(const RECT* rect) const {
+    return CRect(rect) + *this;
+}
+inline CRect CPoint::operator-(const RECT* rect) const {
+    return CRect(rect) - *this;
+}

@@ -10,9 +10,15 @@
 
 namespace dw::afx::sig {
 
-inline CWnd* wnd(WPARAM value) { return CWnd::FromHandle(reinterpret_cast<HWND>(value)); }
-inline CWnd* wnd_l(LPARAM value) { return CWnd::FromHandle(reinterpret_cast<HWND>(value)); }
-inline CPoint point(LPARAM lp) { return CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); }
+inline CWnd* wnd(WPARAM value) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(value));
+}
+inline CWnd* wnd_l(LPARAM value) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(value));
+}
+inline CPoint point(LPARAM lp) {
+    return CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+}
 
 // Generates an entry kind: name, base class, handler function type, the
 // call (with m the message and r the result) that returns whether handled.
@@ -21,8 +27,8 @@ inline CPoint point(LPARAM lp) { return CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp
         using Base = base;                                                                         \
         using Function = function;                                                                 \
         template <class Call>                                                                      \
-        static bool dispatch([[maybe_unused]] const ::dw::afx::Message& m, [[maybe_unused]] LRESULT& r,       \
-                             Call&& call) {                                                        \
+        static bool dispatch([[maybe_unused]] const ::dw::afx::Message& m,                         \
+                             [[maybe_unused]] LRESULT& r, Call&& call) {                           \
             __VA_ARGS__                                                                            \
         }                                                                                          \
     };
@@ -51,8 +57,8 @@ DW_AFX_SIG(SetCursor, CWnd, BOOL(CWnd*, UINT, UINT),
 DW_AFX_SIG(Mouse, CWnd, void(UINT, CPoint), call(static_cast<UINT>(m.wParam), point(m.lParam));
            r = 0; return true;)
 DW_AFX_SIG(Focus, CWnd, void(CWnd*), call(wnd(m.wParam)); r = 0; return true;)
-DW_AFX_SIG(SysCommand, CWnd, void(UINT, LPARAM), call(static_cast<UINT>(m.wParam), m.lParam);
-           r = 0; return true;)
+DW_AFX_SIG(SysCommand, CWnd, void(UINT, LPARAM), call(static_cast<UINT>(m.wParam), m.lParam); r = 0;
+           return true;)
 DW_AFX_SIG(QueryDragIcon, CWnd, HCURSOR(), r = reinterpret_cast<LRESULT>(call()); return true;)
 // The hotkey id, its modifiers (low word) and its virtual key (high word).
 DW_AFX_SIG(HotKey, CWnd, void(UINT, UINT, UINT),
@@ -66,8 +72,7 @@ DW_AFX_SIG(CtlColor, CWnd, HBRUSH(CDC*, CWnd*, UINT),
            r = reinterpret_cast<LRESULT>(call(CDC::FromHandle(reinterpret_cast<HDC>(m.wParam)),
                                               wnd_l(m.lParam), m.message - WM_CTLCOLORMSGBOX));
            return true;)
-DW_AFX_SIG(EraseBkgnd, CWnd, BOOL(CDC*),
-           r = call(CDC::FromHandle(reinterpret_cast<HDC>(m.wParam)));
+DW_AFX_SIG(EraseBkgnd, CWnd, BOOL(CDC*), r = call(CDC::FromHandle(reinterpret_cast<HDC>(m.wParam)));
            return true;)
 DW_AFX_SIG(Create, CWnd, int(LPCREATESTRUCTA),
            r = call(reinterpret_cast<LPCREATESTRUCTA>(m.lParam));
@@ -99,8 +104,7 @@ DW_AFX_SIG(AnyMessage, CWnd, LRESULT(WPARAM, LPARAM), r = call(m.wParam, m.lPara
 DW_AFX_SIG(Command, CCmdTarget, void(), call(); return true;)
 DW_AFX_SIG(CommandRange, CCmdTarget, void(UINT), call(m.id); return true;)
 DW_AFX_SIG(CommandEx, CCmdTarget, BOOL(UINT), return call(m.id) != FALSE;)
-DW_AFX_SIG(Notify, CCmdTarget, void(NMHDR*, LRESULT*),
-           call(reinterpret_cast<NMHDR*>(m.lParam), &r);
+DW_AFX_SIG(Notify, CCmdTarget, void(NMHDR*, LRESULT*), call(reinterpret_cast<NMHDR*>(m.lParam), &r);
            return true;)
 DW_AFX_SIG(NotifyRange, CCmdTarget, void(UINT, NMHDR*, LRESULT*),
            call(m.id, reinterpret_cast<NMHDR*>(m.lParam), &r);
@@ -176,10 +180,12 @@ DW_AFX_SIG(DrawItemReflect, CWnd, void(LPDRAWITEMSTRUCT),
 #define ON_MESSAGE(message, memberFxn) AFX_MSGMAP_ENTRY_OF(message, 0, 0, 0, AnyMessage, memberFxn)
 // A registered message whose number the variable holds, read at dispatch.
 #define ON_REGISTERED_MESSAGE(variable, memberFxn)                                                 \
-    {0xC000, 0, 0, 0, &(variable), ::dw::afx::bind<::dw::afx::sig::AnyMessage, &ThisClass::memberFxn>()},
+    {0xC000, 0,           0,                                                                       \
+     0,      &(variable), ::dw::afx::bind<::dw::afx::sig::AnyMessage, &ThisClass::memberFxn>()},
 
 // ---- Commands: menus, accelerators and control notifications ----
-#define ON_COMMAND(id, memberFxn) AFX_MSGMAP_ENTRY_OF(WM_COMMAND, CN_COMMAND, id, id, Command, memberFxn)
+#define ON_COMMAND(id, memberFxn)                                                                  \
+    AFX_MSGMAP_ENTRY_OF(WM_COMMAND, CN_COMMAND, id, id, Command, memberFxn)
 #define ON_COMMAND_RANGE(first, last, memberFxn)                                                   \
     AFX_MSGMAP_ENTRY_OF(WM_COMMAND, CN_COMMAND, first, last, CommandRange, memberFxn)
 #define ON_COMMAND_EX(id, memberFxn)                                                               \

@@ -52,19 +52,21 @@ struct AFX_MSGMAP {
 
 // In the class declaration; leaves the access at protected, as it always has.
 #define DECLARE_MESSAGE_MAP()                                                                      \
-protected:                                                                                         \
+protected:                                                                                       \
     static const AFX_MSGMAP* GetThisMessageMap();                                                  \
     const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }             \
+    const AFX_MSGMAP* theClass::GetMessageMap() const {                                            \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
         using ThisClass [[maybe_unused]] = theClass;                                               \
         using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0, 0, nullptr, nullptr}                                                                 \
+    { 0, 0, 0, 0, nullptr, nullptr }                                                               \
     }                                                                                              \
     ;                                                                                              \
     static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries};                     \
@@ -73,9 +75,7 @@ protected:                                                                      
 
 namespace dw::afx {
 
-template <class T> struct MemberTraits {
-    static constexpr bool is_member_function = false;
-};
+template <class T> struct MemberTraits { static constexpr bool is_member_function = false; };
 template <class C, class F> struct MemberTraits<F C::*> {
     static constexpr bool is_member_function = std::is_function_v<F>;
     using Class = C;
@@ -86,9 +86,9 @@ template <class C, class F> struct MemberTraits<F C::*> {
 // kind Sig calls (Sig::Function), in a class derived from Sig::Base.
 template <class Sig, auto F>
 concept Binds = MemberTraits<decltype(F)>::is_member_function &&
-                std::is_same_v<typename MemberTraits<decltype(F)>::Function,
-                               typename Sig::Function> &&
-                std::is_base_of_v<typename Sig::Base, typename MemberTraits<decltype(F)>::Class>;
+                std::is_same_v < typename MemberTraits<decltype(F)>::Function,
+typename Sig::Function >
+    &&std::is_base_of_v<typename Sig::Base, typename MemberTraits<decltype(F)>::Class>;
 
 template <class Sig, auto F>
 bool call_handler(CCmdTarget* target, const Message& message, LRESULT& result) {

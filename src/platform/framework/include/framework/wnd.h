@@ -26,6 +26,8 @@ public:
 
     HWND m_hWnd;
 
+    // The window, null before it is created or after it is gone. (Calling
+    // these through a null pointer is undefined behaviour and not supported.)
     operator HWND() const { return m_hWnd; }
     HWND GetSafeHwnd() const { return m_hWnd; }
 
@@ -51,13 +53,18 @@ public:
     virtual void PreSubclassWindow();
 
     // ---- Creation and destruction ----
-    BOOL Create(LPCSTR class_name, LPCSTR window_name, DWORD style, const RECT& rect,
-                CWnd* parent, UINT id, LPVOID param = nullptr);
-    BOOL CreateEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
-                  int y, int width, int height, HWND parent, HMENU menu_or_id,
-                  LPVOID param = nullptr);
+    // A child window (WS_CHILD added). Not virtual: the control classes'
+    // Create functions, of other parameters, hide it rather than override it.
+    BOOL Create(LPCSTR class_name, LPCSTR window_name, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id, LPVOID param = nullptr);
+    BOOL CreateEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y,
+                  int width, int height, HWND parent, HMENU menu_or_id, LPVOID param = nullptr);
     BOOL CreateEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
                   const RECT& rect, CWnd* parent, UINT id, LPVOID param = nullptr);
+    // A window of a framework class (AfxRegisterWndClass) is attached
+    // before its first message, so WM_NCCREATE and WM_CREATE reach the map;
+    // one of any other class is attached and subclassed once created.
+    // No class name: the framework's default window class.
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual BOOL DestroyWindow();
     // Called after the window's last message; the object may delete itself.

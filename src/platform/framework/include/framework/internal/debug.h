@@ -8,8 +8,8 @@
 namespace dw::afx {
 
 struct HandleMapCounts {
-    size_t windows;   // attached (permanent) CWnd objects
-    size_t dcs;       // attached CDC objects
+    size_t windows; // attached (permanent) CWnd objects
+    size_t dcs;     // attached CDC objects
     size_t gdi_objects;
     size_t menus;
     size_t temporary_windows; // temporary objects not yet freed

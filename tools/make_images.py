@@ -141,8 +141,8 @@ def grid_picture(text):
     return [[GRID_COLOURS[c] for c in line] for line in text.split()]
 
 
-def icon_picture(spec, size=32):
-    """The eyedropper taking green from the swatch, drawn from spec."""
+def icon_picture(layout, size=32):
+    """The eyedropper taking green from the swatch, drawn from layout."""
     pixels = [[TRANSPARENT] * size for _ in range(size)]
 
     def put(x, y, colour):
@@ -150,7 +150,7 @@ def icon_picture(spec, size=32):
             pixels[y][x] = colour
 
     # The swatch: four colour squares in a black frame, lower left.
-    left, top, width, height = spec["swatch"]
+    left, top, width, height = layout["swatch"]
     for y in range(top, top + height):
         for x in range(left, left + width):
             if x in (left, left + width - 1) or y in (top, top + height - 1):
@@ -163,32 +163,32 @@ def icon_picture(spec, size=32):
     # The tube: green drawn up from the tip, clear glass above it, a grey
     # collar under the bulb, black all round; the tip narrows to a point
     # that touches the swatch's green square.
-    first, last = spec["tube_rows"]
-    run = spec["run"]
-    for y in range(first, last + spec["tip_rows"] + 1):
-        x0 = spec["shift"] - y
+    first, last = layout["tube_rows"]
+    run = layout["run"]
+    for y in range(first, last + layout["tip_rows"] + 1):
+        x0 = layout["shift"] - y
         width = run
         if y > last:  # the tip
             width = max(1, run - 2 * (y - last))
             x0 += (run - width) // 2
         for i in range(width):
-            edge_pixel = i in (0, width - 1) or y == last + spec["tip_rows"]
+            edge_pixel = i in (0, width - 1) or y == last + layout["tip_rows"]
             if edge_pixel:
                 colour = BLACK
-            elif y >= spec["glass_from"]:
+            elif y >= layout["glass_from"]:
                 colour = GREEN
             else:
                 colour = CYAN if i == 1 else WHITE
             put(x0 + i, y, colour)
-    c0, c1 = spec["collar_rows"]
+    c0, c1 = layout["collar_rows"]
     for y in range(c0, c1 + 1):
-        x0 = spec["shift"] - y - 1
+        x0 = layout["shift"] - y - 1
         for i in range(run + 2):
             put(x0 + i, y, BLACK if i in (0, run + 1) else DARK_GREY)
 
     # The bulb, a dark blue ball with a highlight.
-    bx, by, br = spec["bulb"]
-    sx, sy, sr = spec["shine"]
+    bx, by, br = layout["bulb"]
+    sx, sy, sr = layout["shine"]
     for y in range(size):
         for x in range(size):
             d = math.hypot(x + 0.5 - bx, y + 0.5 - by)

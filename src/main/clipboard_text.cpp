@@ -6,7 +6,7 @@ namespace dw::app {
 
 namespace {
 
-struct Spec {
+struct Field {
     bool left = false, plus = false, space = false, alternate = false, zero = false;
     int width = 0;
     int precision = -1; // none
@@ -27,16 +27,16 @@ std::optional<int> read_number(std::string_view s, size_t& i) {
 }
 
 // [flags][width][.precision], all of it, or nothing.
-std::optional<Spec> parse_spec(std::string_view s) {
-    Spec spec;
+std::optional<Field> parse_field(std::string_view s) {
+    Field field;
     size_t i = 0;
     for (; i < s.size(); ++i) {
         switch (s[i]) {
-        case '-': spec.left = true; continue;
-        case '+': spec.plus = true; continue;
-        case ' ': spec.space = true; continue;
-        case '#': spec.alternate = true; continue;
-        case '0': spec.zero = true; continue;
+        case '-': field.left = true; continue;
+        case '+': field.plus = true; continue;
+        case ' ': field.space = true; continue;
+        case '#': field.alternate = true; continue;
+        case '0': field.zero = true; continue;
         default: break;
         }
         break;
@@ -44,21 +44,21 @@ std::optional<Spec> parse_spec(std::string_view s) {
     auto width = read_number(s, i);
     if (!width)
         return std::nullopt;
-    spec.width = *width;
+    field.width = *width;
     if (i < s.size() && s[i] == '.') {
         ++i;
         auto precision = read_number(s, i);
         if (!precision)
             return std::nullopt;
-        spec.precision = *precision; // "." alone means precision 0, as in printf
+        field.precision = *precision; // "." alone means precision 0, as in printf
     }
     if (i != s.size())
         return std::nullopt;
-    return spec;
+    return field;
 }
 
-// printf's %d, %x or %X of one non-negative channel value under spec.
-std::string format_int(unsigned value, const Spec& spec, char conversion) {
+// printf's %d, %x or %X of one non-negative channel value under field.
+std::string format_int(unsigned value, const Field& field, char conversion) {
     std::string digits;
     if (conversion == 'd') {
         digits = std::to_string(value);
@@ -70,24 +70,24 @@ std::string format_int(unsigned value, const Spec& spec, char conversion) {
         } while (value);
     }
     const bool zero_value = digits == "0";
-    if (spec.precision == 0 && zero_value)
+    if (field.precision == 0 && zero_value)
         digits.clear(); // printf prints no digits for 0 at precision 0
-    if (spec.precision > static_cast<int>(digits.size()))
-        digits.insert(0, spec.precision - digits.size(), '0');
+    if (field.precision > static_cast<int>(digits.size()))
+        digits.insert(0, field.precision - digits.size(), '0');
     std::string prefix;
     if (conversion == 'd') {
-        if (spec.plus)
+        if (field.plus)
             prefix = "+";
-        else if (spec.space)
+        else if (field.space)
             prefix = " ";
-    } else if (spec.alternate && !zero_value) {
+    } else if (field.alternate && !zero_value) {
         prefix = conversion == 'x' ? "0x" : "0X";
     }
     const size_t body = prefix.size() + digits.size();
-    const size_t pad = spec.width > static_cast<int>(body) ? spec.width - body : 0;
-    if (spec.left)
+    const size_t pad = field.width > static_cast<int>(body) ? field.width - body : 0;
+    if (field.left)
         return prefix + digits + std::string(pad, ' ');
-    if (spec.zero && spec.precision < 0)
+    if (field.zero && field.precision < 0)
         return prefix + std::string(pad, '0') + digits;
     return std::string(pad, ' ') + prefix + digits;
 }
@@ -127,8 +127,8 @@ std::string format_clipboard_text(COLORREF color, std::string_view format, bool 
         out.append(format.substr(segment, percent - segment));
         const bool upper = c >= 'A' && c <= 'Z';
         const char conversion = !hex ? 'd' : upper ? 'X' : 'x';
-        if (auto spec = parse_spec(format.substr(percent + 1, i - percent - 1)))
-            out += format_int(value, *spec, conversion);
+        if (auto field = parse_field(format.substr(percent + 1, i - percent - 1)))
+            out += format_int(value, *field, conversion);
         else
             out.append(format.substr(percent, i + 1 - percent));
         segment = i + 1;

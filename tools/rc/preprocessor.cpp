@@ -272,19 +272,19 @@ void Preprocessor::directive(Frame& frame) {
 }
 
 void Preprocessor::include(Frame& frame, const Token& directive) {
-    std::string spec = trim(frame.lexer->rest_of_line());
+    std::string target = trim(frame.lexer->rest_of_line());
     std::string file;
     bool quoted = false;
-    if (spec.size() >= 2 && spec[0] == '"') {
-        size_t close = spec.find('"', 1);
+    if (target.size() >= 2 && target[0] == '"') {
+        size_t close = target.find('"', 1);
         if (close != std::string::npos) {
-            file = spec.substr(1, close - 1);
+            file = target.substr(1, close - 1);
             quoted = true;
         }
-    } else if (spec.size() >= 2 && spec[0] == '<') {
-        size_t close = spec.find('>', 1);
+    } else if (target.size() >= 2 && target[0] == '<') {
+        size_t close = target.find('>', 1);
         if (close != std::string::npos)
-            file = spec.substr(1, close - 1);
+            file = target.substr(1, close - 1);
     }
     if (file.empty())
         fail(directive.where, "#include expects \"file\" or <file>");

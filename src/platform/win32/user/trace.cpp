@@ -14,16 +14,16 @@ const char* const kNames[] = {"user", "gdi", "controls", "dialog", "menu", "kern
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(Channel::count));
 
 unsigned read_mask() {
-    const char* spec = std::getenv("DYEWELL_TRACE");
-    if (!spec || !*spec)
+    const char* channels = std::getenv("DYEWELL_TRACE");
+    if (!channels || !*channels)
         return 0;
-    if (std::strcmp(spec, "all") == 0)
+    if (std::strcmp(channels, "all") == 0)
         return ~0u;
     unsigned mask = 0;
     for (int i = 0; i < static_cast<int>(Channel::count); ++i) {
-        const char* hit = std::strstr(spec, kNames[i]);
+        const char* hit = std::strstr(channels, kNames[i]);
         size_t n = std::strlen(kNames[i]);
-        if (hit && (hit == spec || hit[-1] == ',') && (hit[n] == 0 || hit[n] == ','))
+        if (hit && (hit == channels || hit[-1] == ',') && (hit[n] == 0 || hit[n] == ','))
             mask |= 1u << i;
     }
     return mask;

@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include "display/trace.h"
+
 namespace dw::display::x11 {
 
 namespace {
@@ -8,6 +10,8 @@ ErrorTrap* g_trap = nullptr;
 } // namespace
 
 int handle_x_error(::Display* dpy, XErrorEvent* e) {
+    DW_TRACE(display, "X error %d, request %d.%d, resource 0x%lx", e->error_code, e->request_code,
+             e->minor_code, e->resourceid);
     for (ErrorTrap* t = g_trap; t; t = t->m_outer)
         if (t->m_dpy == dpy && e->serial >= t->m_first_serial) {
             if (!t->m_error)
@@ -20,6 +24,7 @@ int handle_x_error(::Display* dpy, XErrorEvent* e) {
 // Xlib's own handler for a broken connection exits the process; returning
 // instead lets the per-connection exit handler report the loss (X11Display).
 static int handle_io_error(::Display*) {
+    DW_TRACE(display, "the connection to the X server is lost");
     return 0;
 }
 

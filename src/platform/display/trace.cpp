@@ -1,4 +1,4 @@
-#include "win32/trace.h"
+#include "display/trace.h"
 
 #ifdef DW_TRACE_ENABLED
 #include <cstdarg>

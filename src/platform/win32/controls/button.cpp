@@ -701,13 +701,8 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_button() {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-    wc.lpfnWndProc = button_proc;
-    wc.cbWndExtra = sizeof(Button*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_BUTTONA;
-    RegisterClassA(&wc);
+    user::register_system_class(WC_BUTTONA, button_proc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
+                                sizeof(Button*));
 }
 
 } // namespace dw::controls

@@ -778,16 +778,6 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 // Registers the "Edit" class once.
-void register_edit() {
-    static bool done = false;
-    if (done)
-        return;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = edit_proc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpszClassName = WC_EDITA;
-    done = RegisterClassA(&wc) != 0;
-}
+void register_edit() { user::register_system_class(WC_EDITA, edit_proc, CS_DBLCLKS, 0, IDC_IBEAM); }
 
 } // namespace dw::controls

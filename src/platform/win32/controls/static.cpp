@@ -284,13 +284,7 @@ LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_static() {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-    wc.lpfnWndProc = static_proc;
-    wc.cbWndExtra = sizeof(Static*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_STATICA;
-    RegisterClassA(&wc);
+    user::register_system_class(WC_STATICA, static_proc, CS_DBLCLKS | CS_PARENTDC, sizeof(Static*));
 }
 
 } // namespace dw::controls

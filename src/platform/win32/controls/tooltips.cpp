@@ -636,13 +636,7 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // Registers "tooltips_class32".
 void register_tooltips() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
-    wc.lpfnWndProc = tooltip_proc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = TOOLTIPS_CLASSA;
-    RegisterClassA(&wc);
+    user::register_system_class(TOOLTIPS_CLASSA, tooltip_proc, CS_SAVEBITS, sizeof(void*));
 }
 
 } // namespace dw::controls

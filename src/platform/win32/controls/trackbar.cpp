@@ -653,16 +653,6 @@ LRESULT CALLBACK trackbar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 // Registers the "msctls_trackbar32" class once.
-void register_trackbar() {
-    static bool done = false;
-    if (done)
-        return;
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = trackbar_proc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = TRACKBAR_CLASSA;
-    done = RegisterClassA(&wc) != 0;
-}
+void register_trackbar() { user::register_system_class(TRACKBAR_CLASSA, trackbar_proc, 0); }
 
 } // namespace dw::controls

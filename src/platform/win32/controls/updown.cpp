@@ -597,16 +597,6 @@ LRESULT CALLBACK updown_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 // Registers the "msctls_updown32" class once.
-void register_updown() {
-    static bool done = false;
-    if (done)
-        return;
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = updown_proc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = UPDOWN_CLASSA;
-    done = RegisterClassA(&wc) != 0;
-}
+void register_updown() { user::register_system_class(UPDOWN_CLASSA, updown_proc, 0); }
 
 } // namespace dw::controls

@@ -233,13 +233,7 @@ SIZE system_base_units() {
 }
 
 void register_dialog_class() {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = DefDlgProcA;
-    wc.cbWndExtra = DLGWINDOWEXTRA;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "#32770";
-    RegisterClassA(&wc);
+    register_system_class("#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA);
 }
 
 } // namespace dw::user

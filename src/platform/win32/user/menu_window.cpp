@@ -361,13 +361,7 @@ namespace dw::user {
 
 // Registers "#32768" and hands the frame its system menu.
 void register_menu_class() {
-    WNDCLASSA wc{};
-    wc.style = CS_SAVEBITS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = menu::popup_proc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = menu::kClassName;
-    RegisterClassA(&wc);
+    register_system_class(menu::kClassName, menu::popup_proc, CS_SAVEBITS, sizeof(void*));
     set_system_menu_handler(&menu::run_system_menu);
 }
 

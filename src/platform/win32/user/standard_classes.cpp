@@ -2,6 +2,16 @@
 
 namespace dw::user {
 
+void register_system_class(const char* name, WNDPROC proc, UINT style, int window_extra, LPCSTR cursor) {
+    WNDCLASSA wc{};
+    wc.style = style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = window_extra;
+    wc.hCursor = LoadCursorA(nullptr, cursor);
+    wc.lpszClassName = name;
+    RegisterClassA(&wc); // a second registration fails harmlessly
+}
+
 void register_standard_classes() {
     static bool done = false;
     if (done)

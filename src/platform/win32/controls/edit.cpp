@@ -8,6 +8,7 @@
 // later program has the 3-D look (an EDITTEXT with its default WS_BORDER
 // looks sunken). WS_BORDER alone elsewhere leaves the window style and
 // becomes a one-pixel frame that the control draws inside its client area.
+#include "control_states.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
@@ -50,15 +51,12 @@ struct Edit {
     bool dead = false; // WM_NCDESTROY arrived: outer calls stop touching the window
 };
 
-std::unordered_map<HWND, std::shared_ptr<Edit>>& edits() {
-    static std::unordered_map<HWND, std::shared_ptr<Edit>> map;
-    return map;
+ControlStates<Edit>& edits() {
+    static ControlStates<Edit> states;
+    return states;
 }
 
-std::shared_ptr<Edit> edit_of(HWND hwnd) {
-    auto it = edits().find(hwnd);
-    return it == edits().end() ? nullptr : it->second;
-}
+std::shared_ptr<Edit> edit_of(HWND hwnd) { return edits().find(hwnd); }
 
 DWORD style_of(const Edit& e) {
     return static_cast<DWORD>(GetWindowLongA(e.hwnd, GWL_STYLE));
@@ -623,10 +621,7 @@ void adopt_border(Edit& e, const CREATESTRUCTA& cs) {
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto e = std::make_shared<Edit>();
-    e->hwnd = hwnd;
-    e->parent = cs ? cs->hwndParent : nullptr;
-    edits()[hwnd] = e;
+    auto e = edits().create(hwnd, cs);
     if (cs)
         adopt_border(*e, *cs);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
@@ -639,11 +634,7 @@ void on_create(Edit& e, const CREATESTRUCTA* cs) {
     scroll_caret(e);
 }
 
-void on_nc_destroy(HWND hwnd) {
-    if (auto e = edit_of(hwnd))
-        e->dead = true;
-    edits().erase(hwnd);
-}
+void on_nc_destroy(HWND hwnd) { edits().destroy(hwnd); }
 
 // ---- The window procedure ----
 

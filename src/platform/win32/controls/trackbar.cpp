@@ -10,6 +10,7 @@
 // from one end of the channel to the other. A TBS_ENABLESELRANGE channel
 // is inset across by the same margin as along, so that it is wide enough
 // to show a selection.
+#include "control_states.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
@@ -51,15 +52,12 @@ struct Trackbar {
     bool dead = false;
 };
 
-std::unordered_map<HWND, std::shared_ptr<Trackbar>>& trackbars() {
-    static std::unordered_map<HWND, std::shared_ptr<Trackbar>> map;
-    return map;
+ControlStates<Trackbar>& trackbars() {
+    static ControlStates<Trackbar> states;
+    return states;
 }
 
-std::shared_ptr<Trackbar> trackbar_of(HWND hwnd) {
-    auto it = trackbars().find(hwnd);
-    return it == trackbars().end() ? nullptr : it->second;
-}
+std::shared_ptr<Trackbar> trackbar_of(HWND hwnd) { return trackbars().find(hwnd); }
 
 DWORD style_of(const Trackbar& t) {
     return static_cast<DWORD>(GetWindowLongA(t.hwnd, GWL_STYLE));
@@ -498,18 +496,11 @@ LRESULT set_sel(Trackbar& t, LONG start, LONG end, bool repaint) {
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto t = std::make_shared<Trackbar>();
-    t->hwnd = hwnd;
-    t->parent = cs ? cs->hwndParent : nullptr;
-    trackbars()[hwnd] = t;
+    auto t = trackbars().create(hwnd, cs);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
-void on_nc_destroy(HWND hwnd) {
-    if (auto t = trackbar_of(hwnd))
-        t->dead = true;
-    trackbars().erase(hwnd);
-}
+void on_nc_destroy(HWND hwnd) { trackbars().destroy(hwnd); }
 
 // ---- The window procedure ----
 

@@ -10,6 +10,7 @@
 // arrow repeats the step on the display's clock with Win32's default
 // acceleration: one per step for two seconds, then five, after five
 // seconds twenty.
+#include "control_states.h"
 #include "win32/controls.h"
 #include "win32/gdi.h"
 #include "win32/internal/standard_classes.h"
@@ -52,15 +53,12 @@ struct UpDown {
     bool dead = false;
 };
 
-std::unordered_map<HWND, std::shared_ptr<UpDown>>& updowns() {
-    static std::unordered_map<HWND, std::shared_ptr<UpDown>> map;
-    return map;
+ControlStates<UpDown>& updowns() {
+    static ControlStates<UpDown> states;
+    return states;
 }
 
-std::shared_ptr<UpDown> updown_of(HWND hwnd) {
-    auto it = updowns().find(hwnd);
-    return it == updowns().end() ? nullptr : it->second;
-}
+std::shared_ptr<UpDown> updown_of(HWND hwnd) { return updowns().find(hwnd); }
 
 DWORD style_of(const UpDown& u) {
     return static_cast<DWORD>(GetWindowLongA(u.hwnd, GWL_STYLE));
@@ -463,10 +461,7 @@ LRESULT get_accel(const UpDown& u, WPARAM count, LPARAM lp) {
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto u = std::make_shared<UpDown>();
-    u->hwnd = hwnd;
-    u->parent = cs ? cs->hwndParent : nullptr;
-    updowns()[hwnd] = u;
+    auto u = updowns().create(hwnd, cs);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
@@ -478,11 +473,9 @@ void on_create(UpDown& u) {
 }
 
 void on_nc_destroy(HWND hwnd) {
-    if (auto u = updown_of(hwnd)) {
-        u->dead = true;
+    if (auto u = updown_of(hwnd))
         release_buddy(u->buddy, hwnd);
-    }
-    updowns().erase(hwnd);
+    updowns().destroy(hwnd);
 }
 
 // ---- The window procedure ----

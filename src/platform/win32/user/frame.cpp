@@ -74,7 +74,7 @@ bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 HFONT caption_font() {
     static HFONT font = [] {
         LOGFONTA lf{};
-        lf.lfHeight = -MulDiv(8, GetDeviceCaps(GetDC(nullptr), LOGPIXELSY), 72);
+        lf.lfHeight = -MulDiv(8, display::current().dpi(), 72);
         lf.lfWeight = FW_BOLD;
         lf.lfCharSet = ANSI_CHARSET;
         std::strcpy(lf.lfFaceName, "MS Sans Serif");
@@ -85,18 +85,20 @@ HFONT caption_font() {
 
 void fill(HDC hdc, const RECT& r, int color) { FillRect(hdc, &r, GetSysColorBrush(color)); }
 
+// The caption's colour running from `from` at the left to `to` at the
+// right, one column at a time with an opaque fill (no object per column).
 void gradient(HDC hdc, const RECT& r, COLORREF from, COLORREF to) {
     const int width = std::max<int>(1, r.right - r.left);
+    const COLORREF old = GetBkColor(hdc);
     for (int x = r.left; x < r.right; ++x) {
         const int t = x - r.left;
         auto mix = [&](int a, int b) { return a + (b - a) * t / width; };
-        COLORREF c = RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-                         mix(GetBValue(from), GetBValue(to)));
-        HBRUSH b = CreateSolidBrush(c);
+        SetBkColor(hdc, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                            mix(GetBValue(from), GetBValue(to))));
         RECT column{x, r.top, x + 1, r.bottom};
-        FillRect(hdc, &column, b);
-        DeleteObject(b);
+        ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &column, nullptr, 0, nullptr);
     }
+    SetBkColor(hdc, old);
 }
 
 // The caption buttons' glyphs, drawn as pixels so that they need no symbol font.

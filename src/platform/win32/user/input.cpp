@@ -17,6 +17,7 @@ namespace dw::user {
 namespace {
 
 BYTE g_keys[256];          // 0x80 down, 0x01 toggled
+HWND g_pointer_top = nullptr; // the top-level window the last pointer event hit
 HCURSOR g_cursor = nullptr;
 int g_cursor_count = 0;    // ShowCursor's display count
 
@@ -172,6 +173,7 @@ void handle_pointer(const display::Event& e) {
     if (!w)
         return;
     Window* top = top_level_of(w);
+    g_pointer_top = top->handle;
     UINT msg = e.type == display::EventType::PointerMove ? (hit == HTCLIENT ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
                                                          : button_message(e.button, down, hit == HTCLIENT);
     if (!GetCapture() && (top->style & WS_DISABLED)) {
@@ -272,8 +274,10 @@ void handle_key(const display::Event& e) {
 void update_cursor_for_pointer() {
     display::Point p = display::current().pointer_position();
     LRESULT hit;
-    if (HWND h = hit_window({p.x, p.y}, hit))
+    if (HWND h = hit_window({p.x, p.y}, hit)) {
+        g_pointer_top = top_level_of(find(h))->handle;
         send_set_cursor(h, hit, WM_MOUSEMOVE);
+    }
 }
 
 void unregister_hotkeys_of(HWND hwnd) {
@@ -409,14 +413,11 @@ HCURSOR SetCursor(HCURSOR cursor) {
     std::optional<dw::display::Cursor> shape =
         cursor ? dw::gdi::cursor_shape(cursor) : std::optional<dw::display::Cursor>{};
     dw::display::Display& d = dw::display::current();
-    Window* over = nullptr;
-    if (HWND cap = GetCapture())
-        over = top_level_of(find(cap));
-    if (!over) {
-        dw::display::Point p = d.pointer_position();
-        LRESULT hit;
-        over = top_level_of(find(hit_window({p.x, p.y}, hit)));
-    }
+    // The cursor shows over the capturing window, else over the window the
+    // pointer was last seen on (found by the hit test of that event).
+    Window* over = top_level_of(find(GetCapture()));
+    if (!over)
+        over = find(g_pointer_top);
     if (over && over->top)
         d.set_cursor(over->top->surface, shape.value_or(dw::display::Cursor::Arrow));
     return old;

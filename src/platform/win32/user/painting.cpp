@@ -80,11 +80,11 @@ void invalidate(Window& w, const RECT* client_rect, bool erase, bool frame, bool
                            w.client.bottom != w.rect.bottom - w.rect.top;
     if (frame && has_frame)
         w.frame_pending = true;
-    // A parent without WS_CLIPCHILDREN paints over its children, which must
-    // then paint again on top.
-    if (!children && (w.style & WS_CLIPCHILDREN))
-        return;
-    invalidate_children_under(w, r, children);
+    // RDW_ALLCHILDREN and the like: the children too, now. (That a parent
+    // without WS_CLIPCHILDREN paints over its children is BeginPaint's
+    // business: it invalidates what of them its paint covers.)
+    if (children)
+        invalidate_children_under(w, r, true);
 }
 
 void invalidate_behind(Window& w) {
@@ -325,8 +325,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         clip = dw::Region(RECT{0, 0, 0, 0});
     const bool erase = w->erase_pending;
     ps->rcPaint = clip.bounds();
-    // Whatever this paint covers of children that were created or painted
-    // since the area became invalid, they paint again after it.
+    // A parent without WS_CLIPCHILDREN paints over its children: what this
+    // paint covers of them paints again after it.
     if (!(w->style & WS_CLIPCHILDREN))
         for (const RECT& r : clip.rects())
             invalidate_children_under(*w, r, false);

@@ -181,12 +181,16 @@ HDC new_dc(DcType type, HWND hwnd) {
 }
 
 namespace {
-template <class T> void swap_selection(HGDIOBJ& slot, HGDIOBJ next) {
-    if (T* old = lookup<T>(slot))
-        --old->select_count;
+// Puts next in the DC's slot for objects of type T, keeping both objects'
+// selection counts; returns what the slot held.
+template <class T, class Handle> HGDIOBJ swap_selection(Handle& slot, HGDIOBJ next) {
+    HGDIOBJ old = slot;
+    if (T* was = lookup<T>(old))
+        --was->select_count;
     if (T* now = lookup<T>(next))
         ++now->select_count;
-    slot = next;
+    slot = static_cast<Handle>(next);
+    return old;
 }
 } // namespace
 
@@ -194,29 +198,13 @@ HGDIOBJ select_into(Dc& dc, HGDIOBJ object) {
     Object* o = table_get(object);
     if (!o)
         return nullptr;
-    HGDIOBJ old = nullptr;
     switch (o->kind) {
-    case Kind::Pen: {
-        old = dc.state.pen;
-        HGDIOBJ slot = old;
-        swap_selection<Pen>(slot, object);
-        dc.state.pen = static_cast<HPEN>(slot);
-        return old;
-    }
-    case Kind::Brush: {
-        old = dc.state.brush;
-        HGDIOBJ slot = old;
-        swap_selection<Brush>(slot, object);
-        dc.state.brush = static_cast<HBRUSH>(slot);
-        return old;
-    }
-    case Kind::Font: {
-        old = dc.state.font;
-        HGDIOBJ slot = old;
-        swap_selection<Font>(slot, object);
-        dc.state.font = static_cast<HFONT>(slot);
-        return old;
-    }
+    case Kind::Pen:
+        return swap_selection<Pen>(dc.state.pen, object);
+    case Kind::Brush:
+        return swap_selection<Brush>(dc.state.brush, object);
+    case Kind::Font:
+        return swap_selection<Font>(dc.state.font, object);
     case Kind::Bitmap: {
         if (dc.type != DcType::Memory)
             return nullptr;
@@ -227,14 +215,11 @@ HGDIOBJ select_into(Dc& dc, HGDIOBJ object) {
         // permanent 1 x 1 default bitmap into all of them).
         if (!b->permanent && b->selected_in && b->selected_in != dc.self)
             return nullptr;
-        old = dc.state.bitmap;
-        if (Bitmap* prev = lookup<Bitmap>(old); prev && prev->selected_in == dc.self)
+        if (Bitmap* prev = lookup<Bitmap>(dc.state.bitmap); prev && prev->selected_in == dc.self)
             prev->selected_in = nullptr;
         if (!b->permanent)
             b->selected_in = dc.self;
-        HGDIOBJ slot = old;
-        swap_selection<Bitmap>(slot, object);
-        dc.state.bitmap = static_cast<HBITMAP>(slot);
+        HGDIOBJ old = swap_selection<Bitmap>(dc.state.bitmap, object);
         dc.invalidate_clip();
         return old;
     }

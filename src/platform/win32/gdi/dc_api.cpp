@@ -3,6 +3,8 @@
 
 #include "display/display.h"
 
+#include <utility>
+
 using namespace dw::gdi;
 
 HDC CreateCompatibleDC(HDC hdc) {
@@ -171,75 +173,42 @@ BOOL DPtoLP(HDC hdc, LPPOINT points, int count) {
     return map_points(hdc, points, count, -1);
 }
 
+namespace {
+// An attribute of the DC's state: the setters store value and return the old
+// one, the getters read it; both give failure for a bad handle or value.
+template <class T, class Field>
+T set_attribute(HDC hdc, Field field, T value, T failure, bool valid = true) {
+    Dc* dc = get_dc(hdc);
+    if (!dc || !valid)
+        return failure;
+    return std::exchange(dc->state.*field, value);
+}
+template <class T, class Field> T get_attribute(HDC hdc, Field field, T failure) {
+    Dc* dc = get_dc(hdc);
+    return dc ? dc->state.*field : failure;
+}
+using State = decltype(Dc::state);
+} // namespace
+
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    Dc* dc = get_dc(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->state.text_color;
-    dc->state.text_color = color & 0xFFFFFF;
-    return old;
+    return set_attribute<COLORREF>(hdc, &State::text_color, color & 0xFFFFFF, CLR_INVALID);
 }
-COLORREF GetTextColor(HDC hdc) {
-    Dc* dc = get_dc(hdc);
-    return dc ? dc->state.text_color : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC hdc) { return get_attribute<COLORREF>(hdc, &State::text_color, CLR_INVALID); }
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    Dc* dc = get_dc(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->state.bk_color;
-    dc->state.bk_color = color & 0xFFFFFF;
-    return old;
+    return set_attribute<COLORREF>(hdc, &State::bk_color, color & 0xFFFFFF, CLR_INVALID);
 }
-COLORREF GetBkColor(HDC hdc) {
-    Dc* dc = get_dc(hdc);
-    return dc ? dc->state.bk_color : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return get_attribute<COLORREF>(hdc, &State::bk_color, CLR_INVALID); }
 int SetBkMode(HDC hdc, int mode) {
-    Dc* dc = get_dc(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    int old = dc->state.bk_mode;
-    dc->state.bk_mode = mode;
-    return old;
+    return set_attribute(hdc, &State::bk_mode, mode, 0, mode == TRANSPARENT || mode == OPAQUE);
 }
-int GetBkMode(HDC hdc) {
-    Dc* dc = get_dc(hdc);
-    return dc ? dc->state.bk_mode : 0;
-}
-UINT SetTextAlign(HDC hdc, UINT align) {
-    Dc* dc = get_dc(hdc);
-    if (!dc)
-        return GDI_ERROR;
-    UINT old = dc->state.text_align;
-    dc->state.text_align = align;
-    return old;
-}
-UINT GetTextAlign(HDC hdc) {
-    Dc* dc = get_dc(hdc);
-    return dc ? dc->state.text_align : GDI_ERROR;
-}
+int GetBkMode(HDC hdc) { return get_attribute(hdc, &State::bk_mode, 0); }
+UINT SetTextAlign(HDC hdc, UINT align) { return set_attribute<UINT>(hdc, &State::text_align, align, GDI_ERROR); }
+UINT GetTextAlign(HDC hdc) { return get_attribute<UINT>(hdc, &State::text_align, GDI_ERROR); }
 int SetPolyFillMode(HDC hdc, int mode) {
-    Dc* dc = get_dc(hdc);
-    if (!dc || (mode != ALTERNATE && mode != WINDING))
-        return 0;
-    int old = dc->state.poly_fill_mode;
-    dc->state.poly_fill_mode = mode;
-    return old;
+    return set_attribute(hdc, &State::poly_fill_mode, mode, 0, mode == ALTERNATE || mode == WINDING);
 }
-int GetPolyFillMode(HDC hdc) {
-    Dc* dc = get_dc(hdc);
-    return dc ? dc->state.poly_fill_mode : 0;
-}
+int GetPolyFillMode(HDC hdc) { return get_attribute(hdc, &State::poly_fill_mode, 0); }
 int SetStretchBltMode(HDC hdc, int mode) {
-    Dc* dc = get_dc(hdc);
-    if (!dc || mode < BLACKONWHITE || mode > HALFTONE)
-        return 0;
-    int old = dc->state.stretch_mode;
-    dc->state.stretch_mode = mode;
-    return old;
+    return set_attribute(hdc, &State::stretch_mode, mode, 0, mode >= BLACKONWHITE && mode <= HALFTONE);
 }
-int GetStretchBltMode(HDC hdc) {
-    Dc* dc = get_dc(hdc);
-    return dc ? dc->state.stretch_mode : 0;
-}
+int GetStretchBltMode(HDC hdc) { return get_attribute(hdc, &State::stretch_mode, 0); }

@@ -121,6 +121,20 @@ LSTATUS open_handle(Registry& r, HiveFile* hive, std::string path, REGSAM access
     return ERROR_SUCCESS;
 }
 
+// The key a subkey path names below an open key, with that key's hive read
+// afresh (another process may have written it): parent holds the open key,
+// path the full path.
+LSTATUS resolve_subkey(Registry& r, HKEY key, LPCSTR subkey, OpenKey& parent, std::string& path) {
+    auto open = resolve(r, key);
+    if (!open)
+        return ERROR_INVALID_HANDLE;
+    if (LSTATUS s = join_path(open->path, subkey, path); s != ERROR_SUCCESS)
+        return s;
+    parent = *open;
+    parent.hive->refresh();
+    return ERROR_SUCCESS;
+}
+
 bool key_exists(const HiveFile& hive, const std::string& path) {
     return path.empty() || hive.view().find_key(path) != nullptr;
 }
@@ -136,16 +150,13 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subkey, DWORD options, REGSAM access, PHK
         return ERROR_INVALID_PARAMETER;
     Registry& r = registry();
     std::lock_guard guard(r.lock);
-    auto parent = resolve(r, key);
-    if (!parent)
-        return ERROR_INVALID_HANDLE;
+    OpenKey parent;
     std::string path;
-    if (LSTATUS s = join_path(parent->path, subkey, path); s != ERROR_SUCCESS)
+    if (LSTATUS s = resolve_subkey(r, key, subkey, parent, path); s != ERROR_SUCCESS)
         return s;
-    parent->hive->refresh();
-    if (!key_exists(*parent->hive, path))
+    if (!key_exists(*parent.hive, path))
         return ERROR_FILE_NOT_FOUND;
-    return open_handle(r, parent->hive, std::move(path), access, result);
+    return open_handle(r, parent.hive, std::move(path), access, result);
 }
 
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD reserved, LPSTR, DWORD options,
@@ -155,16 +166,13 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD reserved, LPSTR, DWORD op
         return ERROR_INVALID_PARAMETER;
     Registry& r = registry();
     std::lock_guard guard(r.lock);
-    auto parent = resolve(r, key);
-    if (!parent)
-        return ERROR_INVALID_HANDLE;
+    OpenKey parent;
     std::string path;
-    if (LSTATUS s = join_path(parent->path, subkey, path); s != ERROR_SUCCESS)
+    if (LSTATUS s = resolve_subkey(r, key, subkey, parent, path); s != ERROR_SUCCESS)
         return s;
-    HiveFile* hive = parent->hive;
-    hive->refresh();
+    HiveFile* hive = parent.hive;
     const bool existed = key_exists(*hive, path);
-    if (!existed && !(parent->access & KEY_CREATE_SUB_KEY))
+    if (!existed && !(parent.access & KEY_CREATE_SUB_KEY))
         return ERROR_ACCESS_DENIED;
     LSTATUS s = open_handle(r, hive, path, access, result);
     if (s != ERROR_SUCCESS)

@@ -1,10 +1,10 @@
-// What the dialog tests share: a dialog procedure that a test fills in,
-// stand-in controls with the dialog codes a test needs, and a modeless
-// dialog's message loop (IsDialogMessageA before dispatching).
+// What the dialog tests share: a dialog procedure that a test fills in and
+// stand-in controls with the dialog codes a test needs.
 #pragma once
 
 #include "dialog_template.h"
 #include "harness.h"
+#include "modeless_dialog.h"
 
 #include "win32/controls.h"
 #include "win32/dialogs.h"
@@ -52,39 +52,6 @@ inline void register_fake_controls() {
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         RegisterClassA(&wc);
     }
-}
-
-// A modeless dialog's loop: everything queued goes through IsDialogMessageA.
-inline void pump_dialog(HWND dialog) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            continue;
-        if (!IsWindow(dialog) || !IsDialogMessageA(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
-
-// A key press and release (with its character) through the dialog's loop.
-inline void dialog_key(Harness& h, HWND dialog, unsigned vk, unsigned ch = 0,
-                       unsigned modifiers = 0) {
-    auto& d = h.display();
-    const unsigned old = d.modifiers();
-    d.set_modifiers(modifiers);
-    d.inject_key(vk, ch, true);
-    d.inject_key(vk, 0, false);
-    d.set_modifiers(old);
-    pump_dialog(dialog);
-}
-
-inline void dialog_click(Harness& h, HWND dialog, HWND control) {
-    RECT r = h.window_rect(control);
-    h.display().inject_pointer_move({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    h.display().inject_button(1, true);
-    h.display().inject_button(1, false);
-    pump_dialog(dialog);
 }
 
 } // namespace dw::test

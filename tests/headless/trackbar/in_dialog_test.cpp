@@ -3,6 +3,7 @@
 // them (one with a client edge, one with a border only), the fields made
 // the sliders' buddies below, and the keyboard going through the dialog.
 #include "harness.h"
+#include "modeless_dialog.h"
 #include "msg_sequence.h"
 
 #include "win32/controls.h"
@@ -54,25 +55,6 @@ INT_PTR CALLBACK dialog_proc(HWND, UINT msg, WPARAM, LPARAM) {
     return msg == WM_INITDIALOG;
 }
 
-void pump_dialog(HWND dialog) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            continue;
-        if (!IsWindow(dialog) || !IsDialogMessageA(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
-
-void key(Harness& h, HWND dialog, unsigned vk, unsigned ch = 0, unsigned mods = 0) {
-    h.display().set_modifiers(mods);
-    h.display().inject_key(vk, ch, true);
-    h.display().inject_key(vk, 0, false);
-    h.display().set_modifiers(0);
-    pump_dialog(dialog);
-}
 
 RECT in_parent(HWND hwnd) {
     RECT r;
@@ -123,8 +105,8 @@ TEST(TrackbarInDialog, MainWindowColumns) {
     log.watch(dialog, "dialog");
     log.only({WM_VSCROLL, WM_COMMAND});
     SetFocus(red);
-    key(h, dialog, VK_DOWN);
-    key(h, dialog, VK_NEXT);
+    dialog_key(h, dialog, VK_DOWN);
+    dialog_key(h, dialog, VK_NEXT);
     EXPECT_EQ(SendMessageA(red, TBM_GETPOS, 0, 0), 52)
         << "Down and Page Down reach the slider through the dialog";
     // The slider's keys: one line, then a page, each closed by TB_ENDTRACK.
@@ -140,7 +122,7 @@ TEST(TrackbarInDialog, MainWindowColumns) {
     SetWindowTextA(green_field, "200");
     log.clear();
     SetFocus(red_field);
-    key(h, dialog, VK_TAB);
+    dialog_key(h, dialog, VK_TAB);
     EXPECT_EQ(GetFocus(), green_field);
     // Tab from the red field to the green one: EN_KILLFOCUS of the one,
     // EN_SETFOCUS of the other.

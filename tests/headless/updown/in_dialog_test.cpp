@@ -2,6 +2,7 @@
 // up-down takes the field before it in the template as its buddy, joins
 // its right edge, and steps it from the keyboard through the dialog.
 #include "harness.h"
+#include "modeless_dialog.h"
 #include "msg_sequence.h"
 
 #include "win32/controls.h"
@@ -70,25 +71,6 @@ INT_PTR CALLBACK dialog_proc(HWND dialog, UINT msg, WPARAM, LPARAM) {
     return TRUE;
 }
 
-void pump_dialog(HWND dialog) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            continue;
-        if (!IsWindow(dialog) || !IsDialogMessageA(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
-
-void key(Harness& h, HWND dialog, unsigned vk, unsigned ch = 0, unsigned mods = 0) {
-    h.display().set_modifiers(mods);
-    h.display().inject_key(vk, ch, true);
-    h.display().inject_key(vk, 0, false);
-    h.display().set_modifiers(0);
-    pump_dialog(dialog);
-}
 
 std::string text_of(HWND hwnd) {
     char buf[32] = {};
@@ -124,7 +106,7 @@ TEST(UpDownInDialog, OptionsMagnifierFields) {
     log.only({WM_COMMAND, WM_NOTIFY, WM_VSCROLL});
     SetFocus(size);
     log.clear();
-    key(h, dialog, VK_UP);
+    dialog_key(h, dialog, VK_UP);
     EXPECT_EQ(text_of(size), "101");
     // Up in the field: the up-down asks, writes the field (its EN_UPDATE and
     // EN_CHANGE reach the dialog), then scrolls.
@@ -136,12 +118,12 @@ TEST(UpDownInDialog, OptionsMagnifierFields) {
     };
     EXPECT_SEQUENCE(log, kUp);
 
-    key(h, dialog, VK_TAB);
+    dialog_key(h, dialog, VK_TAB);
     EXPECT_EQ(GetFocus(), pixels) << "the up-downs are no tab stops";
     for (int i = 0; i < 9; ++i)
-        key(h, dialog, VK_DOWN);
+        dialog_key(h, dialog, VK_DOWN);
     EXPECT_EQ(text_of(pixels), "1") << "the range's end holds";
-    key(h, dialog, 'Z', 'z', dw::display::kModAlt);
+    dialog_key(h, dialog, 'Z', 'z', dw::display::kModAlt);
     EXPECT_EQ(GetFocus(), size) << "the label's mnemonic still reaches its field";
     DestroyWindow(dialog);
 }

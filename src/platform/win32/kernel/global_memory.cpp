@@ -2,7 +2,7 @@
 // alike here since nothing ever moves; only the lock count tells them apart.
 #include "global_memory.h"
 
-#include "handle_table.h"
+#include "win32/internal/handle_table.h"
 #include "win32/kernel.h"
 
 #include <cstdlib>

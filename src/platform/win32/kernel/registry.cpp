@@ -1,7 +1,7 @@
 // The registry functions over the hive files. A key handle names a hive and
 // a path; values are read from this process's view of the hive and changes
 // are written to the file when the key that made them is closed.
-#include "handle_table.h"
+#include "win32/internal/handle_table.h"
 #include "registry_store.h"
 #include "win32/internal/registry_store.h"
 #include "win32/kernel.h"
@@ -29,7 +29,7 @@ struct OpenKey {
 
 struct Registry {
     std::mutex lock;
-    kernel::HandleTable<OpenKey> keys{kernel::HandleTag::Key};
+    HandleTable<OpenKey> keys{HandleTag::Key};
     std::map<std::string, std::unique_ptr<HiveFile>> hives; // by file path
 
     HiveFile& hive(const char* root) {

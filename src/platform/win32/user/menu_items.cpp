@@ -2,6 +2,7 @@
 #include "menu_data.h"
 
 #include "win32/internal/cp1252.h"
+#include "win32/internal/handle_table.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,53 +12,22 @@ namespace dw::user::menu {
 
 namespace {
 
-// Slots are reused; the generation makes a stale handle fail instead of
-// reaching the menu that took its slot. The tag keeps a window or GDI handle
-// from ever passing for a menu.
-struct Slot {
-    std::unique_ptr<Menu> menu;
-    uint32_t generation = 1;
-};
-
-constexpr uintptr_t kTag = uintptr_t{0x3E7} << 40;
-constexpr int kGenerationShift = 20;
-constexpr uintptr_t kIndexMask = (uintptr_t{1} << kGenerationShift) - 1;
-
-std::vector<Slot>& slots() {
-    static std::vector<Slot> s(1); // index 0 is never used
-    return s;
-}
-std::vector<uint32_t>& free_slots() {
-    static std::vector<uint32_t> f;
-    return f;
-}
-
-HMENU encode(uint32_t index, uint32_t generation) {
-    return reinterpret_cast<HMENU>(kTag | (uintptr_t{generation & 0xFFFFF} << kGenerationShift) |
-                                   index);
-}
-
-bool decode(HMENU menu, uint32_t& index) {
-    const auto v = reinterpret_cast<uintptr_t>(menu);
-    if ((v & ~((uintptr_t{1} << 40) - 1)) != kTag)
-        return false;
-    index = static_cast<uint32_t>(v & kIndexMask);
-    auto& s = slots();
-    if (index == 0 || index >= s.size() || !s[index].menu)
-        return false;
-    return ((v >> kGenerationShift) & 0xFFFFF) == (s[index].generation & 0xFFFFF);
+// A stale menu handle fails instead of reaching the menu that took its
+// slot; the table's tag keeps a window or GDI handle from passing for one.
+HandleTable<std::unique_ptr<Menu>>& menus() {
+    static HandleTable<std::unique_ptr<Menu>> table(HandleTag::Menu);
+    return table;
 }
 
 void destroy(HMENU handle, int depth) {
-    uint32_t index;
-    if (!decode(handle, index) || depth > 64)
+    if (depth > 64)
         return;
-    std::unique_ptr<Menu> m = std::move(slots()[index].menu);
-    ++slots()[index].generation;
-    free_slots().push_back(index);
-    // A menu that is its own descendant would loop; the depth bound and the
-    // early release of the slot both stop that.
-    for (const Item& item : m->items)
+    // Taking the menu out of the table first, with the depth bound, stops
+    // a menu that is its own descendant from looping.
+    std::optional<std::unique_ptr<Menu>> m = menus().take(reinterpret_cast<uintptr_t>(handle));
+    if (!m)
+        return;
+    for (const Item& item : (*m)->items)
         if (item.flags & MF_POPUP)
             destroy(item.submenu, depth + 1);
 }
@@ -109,8 +79,8 @@ bool make_item(UINT flags, UINT_PTR id_or_popup, LPCSTR text, Item& out) {
 } // namespace
 
 Menu* find(HMENU menu) {
-    uint32_t index;
-    return decode(menu, index) ? slots()[index].menu.get() : nullptr;
+    std::unique_ptr<Menu>* m = menus().find(reinterpret_cast<uintptr_t>(menu));
+    return m ? m->get() : nullptr;
 }
 
 Menu* find_or_fail(HMENU menu) {
@@ -121,20 +91,9 @@ Menu* find_or_fail(HMENU menu) {
 }
 
 HMENU create(bool popup) {
-    auto& s = slots();
-    uint32_t index;
-    if (!free_slots().empty()) {
-        index = free_slots().back();
-        free_slots().pop_back();
-    } else {
-        if (s.size() > kIndexMask)
-            return nullptr;
-        index = static_cast<uint32_t>(s.size());
-        s.emplace_back();
-    }
-    s[index].menu = std::make_unique<Menu>();
-    s[index].menu->popup = popup;
-    return encode(index, s[index].generation);
+    auto m = std::make_unique<Menu>();
+    m->popup = popup;
+    return reinterpret_cast<HMENU>(menus().add(std::move(m)));
 }
 
 Item* find_item(HMENU menu, UINT position, UINT flags, HMENU* owner, size_t* index) {

@@ -1,4 +1,4 @@
-// Opaque handles for the kernel's objects: a slot index, a generation that
+// Opaque handles for the layer's objects (keys, memory blocks, mutexes, menus): a slot index, a generation that
 // changes each time the slot is reused, and a tag per object kind. A stale,
 // foreign or made-up handle finds nothing instead of reaching another object.
 #pragma once
@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-namespace dw::kernel {
+namespace dw {
 
 // Kinds of handle, so that one kind's handle never passes for another's.
-enum class HandleTag : uint8_t { Key = 1, Global = 2, Object = 3 };
+enum class HandleTag : uint8_t { Key = 1, Global = 2, Object = 3, Menu = 4 };
 
 template <class T> class HandleTable {
   public:
@@ -99,4 +99,4 @@ template <class T> class HandleTable {
     std::vector<uint32_t> m_free;
 };
 
-} // namespace dw::kernel
+} // namespace dw

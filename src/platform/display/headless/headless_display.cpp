@@ -1,4 +1,5 @@
 #include "display/headless.h"
+#include "display/stacking.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,22 +71,7 @@ void HeadlessDisplay::move_surface(SurfaceId id, Rect rect) {
 // Keeps the topmost band in front of the normal band; `above` names the
 // surface that should end up directly above id (kNoSurface: top of its band).
 void HeadlessDisplay::place_in_band(SurfaceId id, SurfaceId above) {
-    std::erase(m_order, id);
-    const bool top = find(id)->params.topmost;
-    auto band_begin = m_order.begin();
-    if (!top)
-        band_begin = std::find_if(m_order.begin(), m_order.end(),
-                                  [&](SurfaceId o) { return !find(o)->params.topmost; });
-    auto band_end = std::find_if(band_begin, m_order.end(), [&](SurfaceId o) {
-        return find(o)->params.topmost != top;
-    });
-    auto pos = band_begin;
-    if (above != kNoSurface) {
-        auto it = std::find(band_begin, band_end, above);
-        if (it != band_end)
-            pos = it + 1;
-    }
-    m_order.insert(pos, id);
+    display::place_in_band(m_order, id, above, [this](SurfaceId o) { return find(o)->params.topmost; });
 }
 
 void HeadlessDisplay::restack_surface(SurfaceId id, bool topmost, SurfaceId above) {

@@ -4,6 +4,8 @@
 #include "cp1252.h"
 #include "errors.h"
 
+#include "display/stacking.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -218,21 +220,7 @@ void X11Display::move_surface(SurfaceId id, Rect rect) {
 
 // Our own record of the stacking order, as the window system asked for it.
 void X11Display::place_in_order(SurfaceId id, SurfaceId above) {
-    std::erase(m_order, id);
-    const bool top = find(id)->params.topmost;
-    auto band_begin = m_order.begin();
-    if (!top)
-        band_begin = std::find_if(m_order.begin(), m_order.end(),
-                                  [&](SurfaceId o) { return !find(o)->params.topmost; });
-    auto band_end = std::find_if(band_begin, m_order.end(),
-                                 [&](SurfaceId o) { return find(o)->params.topmost != top; });
-    auto pos = band_begin;
-    if (above != kNoSurface) {
-        auto it = std::find(band_begin, band_end, above);
-        if (it != band_end)
-            pos = it + 1;
-    }
-    m_order.insert(pos, id);
+    place_in_band(m_order, id, above, [this](SurfaceId o) { return find(o)->params.topmost; });
 }
 
 void X11Display::restack_surface(SurfaceId id, bool topmost, SurfaceId above) {

@@ -14,6 +14,11 @@ namespace dw::controls {
 // State needs the members hwnd, parent and dead.
 template <class State> class ControlStates {
 public:
+    // The table of all windows of the class.
+    static ControlStates& all() {
+        static ControlStates states;
+        return states;
+    }
     // At WM_NCCREATE.
     std::shared_ptr<State> create(HWND hwnd, const CREATESTRUCTA* cs) {
         auto state = std::make_shared<State>();

@@ -51,12 +51,7 @@ struct Edit {
     bool dead = false; // WM_NCDESTROY arrived: outer calls stop touching the window
 };
 
-ControlStates<Edit>& edits() {
-    static ControlStates<Edit> states;
-    return states;
-}
-
-std::shared_ptr<Edit> edit_of(HWND hwnd) { return edits().find(hwnd); }
+std::shared_ptr<Edit> edit_of(HWND hwnd) { return ControlStates<Edit>::all().find(hwnd); }
 
 DWORD style_of(const Edit& e) {
     return static_cast<DWORD>(GetWindowLongA(e.hwnd, GWL_STYLE));
@@ -621,7 +616,7 @@ void adopt_border(Edit& e, const CREATESTRUCTA& cs) {
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto e = edits().create(hwnd, cs);
+    auto e = ControlStates<Edit>::all().create(hwnd, cs);
     if (cs)
         adopt_border(*e, *cs);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
@@ -634,7 +629,7 @@ void on_create(Edit& e, const CREATESTRUCTA* cs) {
     scroll_caret(e);
 }
 
-void on_nc_destroy(HWND hwnd) { edits().destroy(hwnd); }
+void on_nc_destroy(HWND hwnd) { ControlStates<Edit>::all().destroy(hwnd); }
 
 // ---- The window procedure ----
 

@@ -52,12 +52,7 @@ struct Trackbar {
     bool dead = false;
 };
 
-ControlStates<Trackbar>& trackbars() {
-    static ControlStates<Trackbar> states;
-    return states;
-}
-
-std::shared_ptr<Trackbar> trackbar_of(HWND hwnd) { return trackbars().find(hwnd); }
+std::shared_ptr<Trackbar> trackbar_of(HWND hwnd) { return ControlStates<Trackbar>::all().find(hwnd); }
 
 DWORD style_of(const Trackbar& t) {
     return static_cast<DWORD>(GetWindowLongA(t.hwnd, GWL_STYLE));
@@ -496,11 +491,11 @@ LRESULT set_sel(Trackbar& t, LONG start, LONG end, bool repaint) {
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto t = trackbars().create(hwnd, cs);
+    auto t = ControlStates<Trackbar>::all().create(hwnd, cs);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
-void on_nc_destroy(HWND hwnd) { trackbars().destroy(hwnd); }
+void on_nc_destroy(HWND hwnd) { ControlStates<Trackbar>::all().destroy(hwnd); }
 
 // ---- The window procedure ----
 

@@ -53,12 +53,7 @@ struct UpDown {
     bool dead = false;
 };
 
-ControlStates<UpDown>& updowns() {
-    static ControlStates<UpDown> states;
-    return states;
-}
-
-std::shared_ptr<UpDown> updown_of(HWND hwnd) { return updowns().find(hwnd); }
+std::shared_ptr<UpDown> updown_of(HWND hwnd) { return ControlStates<UpDown>::all().find(hwnd); }
 
 DWORD style_of(const UpDown& u) {
     return static_cast<DWORD>(GetWindowLongA(u.hwnd, GWL_STYLE));
@@ -461,7 +456,7 @@ LRESULT get_accel(const UpDown& u, WPARAM count, LPARAM lp) {
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto u = updowns().create(hwnd, cs);
+    auto u = ControlStates<UpDown>::all().create(hwnd, cs);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
@@ -475,7 +470,7 @@ void on_create(UpDown& u) {
 void on_nc_destroy(HWND hwnd) {
     if (auto u = updown_of(hwnd))
         release_buddy(u->buddy, hwnd);
-    updowns().destroy(hwnd);
+    ControlStates<UpDown>::all().destroy(hwnd);
 }
 
 // ---- The window procedure ----

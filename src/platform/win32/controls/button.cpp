@@ -3,6 +3,7 @@
 // Pressing (mouse or space bar) pushes the button in; releasing it inside
 // clicks it: automatic buttons change their check, then the parent hears
 // BN_CLICKED.
+#include "control_parent.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
@@ -56,25 +57,19 @@ UINT max_check(UINT type) {
 
 // ---- The parent ----
 
-// Everything the button tells or asks its parent goes through here.
-LRESULT send_to_parent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    HWND parent = GetParent(h);
-    if (!parent)
-        return 0;
-    LRESULT r = SendMessageA(parent, msg, wp, lp);
-    // A colour request the parent did not answer gets the default colours.
-    if (!r && msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC && IsWindow(parent))
-        r = DefWindowProcA(parent, msg, wp, lp);
-    return r;
+// Everything the button tells or asks its parent goes through here, so
+// that the order can be read in one place.
+LRESULT to_parent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return send_to_parent(h, msg, wp, lp);
 }
 
 void notify(HWND h, WORD code) {
-    send_to_parent(h, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), reinterpret_cast<LPARAM>(h));
+    to_parent(h, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), reinterpret_cast<LPARAM>(h));
 }
 
 HBRUSH ctl_color(HWND h, HDC dc, UINT msg) {
     return reinterpret_cast<HBRUSH>(
-        send_to_parent(h, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
+        to_parent(h, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
 }
 
 // ---- Drawing ----
@@ -351,7 +346,7 @@ void paint_owner(HWND h, HDC dc, const Button& b, UINT action) {
     dis.hDC = dc;
     GetClientRect(h, &dis.rcItem);
     ctl_color(h, dc, WM_CTLCOLORBTN);
-    send_to_parent(h, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    to_parent(h, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
 void paint(HWND h, HDC dc, UINT action) {
@@ -701,7 +696,8 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_button() {
-    user::register_system_class(WC_BUTTONA, button_proc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
+    user::register_system_class(WC_BUTTONA, button_proc,
+                                CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
                                 sizeof(Button*));
 }
 

@@ -11,19 +11,18 @@
 
 namespace dw::controls {
 
-// State needs the members hwnd, parent and dead.
+// State needs the members hwnd and dead.
 template <class State> class ControlStates {
-public:
+  public:
     // The table of all windows of the class.
     static ControlStates& all() {
         static ControlStates states;
         return states;
     }
     // At WM_NCCREATE.
-    std::shared_ptr<State> create(HWND hwnd, const CREATESTRUCTA* cs) {
+    std::shared_ptr<State> create(HWND hwnd) {
         auto state = std::make_shared<State>();
         state->hwnd = hwnd;
-        state->parent = cs ? cs->hwndParent : nullptr;
         m_states[hwnd] = state;
         return state;
     }
@@ -38,7 +37,7 @@ public:
         m_states.erase(hwnd);
     }
 
-private:
+  private:
     std::unordered_map<HWND, std::shared_ptr<State>> m_states;
 };
 

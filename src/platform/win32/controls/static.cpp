@@ -2,6 +2,7 @@
 // not) and icons. It paints in WM_PAINT only, on the brush that the parent
 // answers to WM_CTLCOLORSTATIC (the stock null brush leaves the parent's
 // pixels), and is transparent to the mouse unless it has SS_NOTIFY.
+#include "control_parent.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
@@ -28,22 +29,15 @@ UINT type_of(DWORD style) {
     return style & SS_TYPEMASK;
 }
 
-// Everything the control tells or asks its parent goes through here.
-LRESULT send_to_parent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    HWND parent = GetParent(h);
-    if (!parent)
-        return msg == WM_CTLCOLORSTATIC ? DefWindowProcA(h, msg, wp, lp) : 0;
-    LRESULT r = SendMessageA(parent, msg, wp, lp);
-    // A colour request the parent did not answer gets the default colours.
-    if (!r && msg == WM_CTLCOLORSTATIC && IsWindow(parent))
-        r = DefWindowProcA(parent, msg, wp, lp);
-    return r;
+// Everything the control tells or asks its parent goes through here, so
+// that the order can be read in one place.
+LRESULT to_parent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return send_to_parent(h, msg, wp, lp);
 }
 
 void notify(HWND h, WORD code) {
     if (style_of(h) & SS_NOTIFY)
-        send_to_parent(h, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code),
-                       reinterpret_cast<LPARAM>(h));
+        to_parent(h, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), reinterpret_cast<LPARAM>(h));
 }
 
 std::string text_of(HWND h) {
@@ -174,7 +168,7 @@ LRESULT on_paint(HWND h) {
         const int saved = SaveDC(dc);
         if (s->font)
             SelectObject(dc, s->font);
-        HBRUSH brush = reinterpret_cast<HBRUSH>(send_to_parent(
+        HBRUSH brush = reinterpret_cast<HBRUSH>(to_parent(
             h, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
         if ((s = state_of(h))) {
             if (type_of(style) == SS_ICON)

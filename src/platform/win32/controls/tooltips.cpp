@@ -3,11 +3,11 @@
 // (TTM_RELAYEVENT), or the tooltip subclasses the tool window itself
 // (TTF_SUBCLASS). The initial, auto-pop and reshow delays run as timers on
 // the display clock.
+#include "control_parent.h"
 #include "win32/controls.h"
 #include "win32/gdi.h"
 #include "win32/internal/standard_classes.h"
 #include "win32/resources.h"
-#include "win32/trace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -195,11 +195,13 @@ bool pointer_in(const Tool& t) {
     return PtInRect(&r, p) != FALSE;
 }
 
-// Every notification goes to the tool's window here, with the tool's id.
+// Every notification goes out here, so that their order can be read in one
+// place: to the tool's window rather than the tooltip's parent or owner,
+// with the tool's id, as in Win32.
 LRESULT notify(Tooltip& tt, const Tool& t, NMHDR& hdr) {
     hdr.hwndFrom = tt.self;
     hdr.idFrom = t.id;
-    return SendMessageA(t.hwnd, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&hdr));
+    return send_from(tt.self, t.hwnd, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&hdr));
 }
 
 void notify_code(Tooltip& tt, const Tool& t, UINT code) {

@@ -1,7 +1,12 @@
-// The state of each window of one control class. A call into a window holds
-// its state for the whole call, so that a parent that destroys the control
-// from a notification leaves the state alive until the outermost call
-// returns; the state is marked dead at WM_NCDESTROY.
+// The state of each window of one control class. Every standard control
+// keeps its state here rather than in its window's extra bytes: those are
+// open to anyone's SetWindowLongPtr, and a raw pointer kept there dies with
+// the window in the middle of a call, while a parent that destroys a
+// control from its notification (a button that closes a modeless dialog, a
+// tooltip's owner that drops it from TTN_NEEDTEXT) is ordinary. A call into
+// a window holds its state for the whole call, so the state outlives such
+// a destruction until the outermost call returns; it is marked dead at
+// WM_NCDESTROY, and code that sent something checks that before it goes on.
 #pragma once
 
 #include "win32/user.h"

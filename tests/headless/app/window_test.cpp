@@ -38,12 +38,18 @@ TEST_F(MainWindow, ControlsComeFromTheTemplate) {
         const char* cls;
         const char* text;
     } const controls[] = {
-        {IDC_RED_SLIDER, "msctls_trackbar32", ""}, {IDC_RESET, "Button", "Re&set"},
-        {IDC_COPY, "Button", "&Copy"},            {IDC_OPTIONS, "Button", "&Options"},
-        {IDC_FOREGROUND, "Button", "&Foreground"}, {IDC_BACKGROUND, "Button", "Bac&kground"},
-        {IDC_HEXADECIMAL, "Button", "&Hexadecimal"}, {IDC_WEBSAFE, "Button", "&Web Safe"},
-        {IDC_PICK, "Button", "&Pick Colour"},     {IDC_MAGNIFY, "Button", "&Magnify"},
-        {IDC_RED_EDIT, "Edit", "0"},              {IDC_SAMPLE, "Static", "Sample Display"},
+        {IDC_RED_SLIDER, "msctls_trackbar32", ""},
+        {IDC_RESET, "Button", "Re&set"},
+        {IDC_COPY, "Button", "&Copy"},
+        {IDC_OPTIONS, "Button", "&Options"},
+        {IDC_FOREGROUND, "Button", "&Foreground"},
+        {IDC_BACKGROUND, "Button", "Bac&kground"},
+        {IDC_HEXADECIMAL, "Button", "&Hexadecimal"},
+        {IDC_WEBSAFE, "Button", "&Web Safe"},
+        {IDC_PICK, "Button", "&Pick Colour"},
+        {IDC_MAGNIFY, "Button", "&Magnify"},
+        {IDC_RED_EDIT, "Edit", "0"},
+        {IDC_SAMPLE, "Static", "Sample Display"},
     };
     for (const Control& c : controls) {
         ASSERT_TRUE(item(c.id)) << c.id;
@@ -66,7 +72,7 @@ TEST_F(MainWindow, RadioGroupIsLoadedFromTheTarget) {
     EXPECT_FALSE(checked(IDC_FOREGROUND));
     EXPECT_TRUE(checked(IDC_BACKGROUND));
     EXPECT_EQ(fields(), "255 255 255"); // the background: the window colour
-    open(7); // neither index: both clear, and the background is edited
+    open(7);                            // neither index: both clear, and the background is edited
     EXPECT_FALSE(checked(IDC_FOREGROUND));
     EXPECT_FALSE(checked(IDC_BACKGROUND));
     EXPECT_EQ(fields(), "255 255 255");
@@ -138,11 +144,13 @@ TEST_F(MainWindow, CornerButtonsDrawTheirTriangles) {
     ::GetClientRect(b, &c);
     ASSERT_EQ(c.right, MulDiv(11, 6, 4));
     ASSERT_EQ(c.bottom, MulDiv(11, 13, 8));
-    auto layout = CImageButton::Place(0, CSize(c.right - 4, c.bottom - 4), CSize(11, 11), CSize(1, 1), false);
+    auto layout =
+        CImageButton::Place(0, CSize(c.right - 4, c.bottom - 4), CSize(11, 11), CSize(1, 1), false);
     const CPoint q = layout.dest;
     // Bitmap pixel (2, 2) is the right angle: black; (8, 2) the end of the
     // top leg; (8, 8) is outside the triangle: face.
-    EXPECT_EQ(h.client_pixel(b, q.x + 2 - layout.source.x, q.y + 2 - layout.source.y), RGB(0, 0, 0));
+    EXPECT_EQ(h.client_pixel(b, q.x + 2 - layout.source.x, q.y + 2 - layout.source.y),
+              RGB(0, 0, 0));
     EXPECT_EQ(h.client_pixel(b, q.x + 3, q.y + 3), RGB(0, 0, 0));
     EXPECT_EQ(h.client_pixel(b, q.x + 8, q.y + 6), GetSysColor(COLOR_BTNFACE));
     // Disabled: every second pixel of the picture becomes button face.

@@ -48,15 +48,18 @@ CImageButton::Layout CImageButton::Place(DWORD style, CSize content, CSize bitma
                : v == BS_BOTTOM ? 2
                                 : 0,
                content.cy, bitmap.cy, border.cy, l.focus.y, l.source.y);
+    const CPoint at(l.focus.x + border.cx, l.focus.y + border.cy);
+    // The copy ends at the content size measured from the picture's place at
+    // rest. A push moves the whole picture by the offset and cuts nothing
+    // more off, so the pressed button shows what the raised one shows; the
+    // moved copy still lies inside the content rectangle.
+    l.copy = CSize(std::min<int>(bitmap.cx, content.cx - at.x),
+                   std::min<int>(bitmap.cy, content.cy - at.y));
     const CPoint offset = pushed ? CPoint(border.cx, border.cy) : CPoint(0, 0);
-    l.dest = CPoint(l.focus.x + border.cx, l.focus.y + border.cy) + offset;
+    l.dest = at + offset;
     l.focus_rect = CRect(l.focus.x, l.focus.y, l.focus.x + bitmap.cx + 2 * border.cx,
                          l.focus.y + bitmap.cy + 2 * border.cy);
     l.focus_rect.OffsetRect(offset);
-    // The push offset is taken off twice, as the picture's limit is the
-    // content size and not its far edge.
-    l.copy = CSize(std::min<int>(bitmap.cx, content.cx - l.dest.x - offset.x),
-                   std::min<int>(bitmap.cy, content.cy - l.dest.y - offset.y));
     return l;
 }
 

@@ -110,6 +110,28 @@ TEST_F(Editing, ResetInWebSafeModeKeepsOffGridWindowColours) {
     dw::gdi::set_sys_color(COLOR_WINDOW, RGB(255, 255, 255));
 }
 
+TEST_F(Editing, ABaseSwitchChangesNoValueOfAnOffGridColour) {
+    // The window colour for this test only, as a desktop might have it.
+    struct WindowColour {
+        COLORREF old = GetSysColor(COLOR_WINDOW);
+        WindowColour() { dw::gdi::set_sys_color(COLOR_WINDOW, RGB(250, 250, 250)); }
+        ~WindowColour() { dw::gdi::set_sys_color(COLOR_WINDOW, old); }
+    } window_colour;
+    click(IDC_BACKGROUND);
+    click(IDC_WEBSAFE);
+    click(IDC_RESET); // off the grid: the fields show the level's 204
+    // Hexadecimal on, then off again: only the fields' texts change.
+    for (const char* shown : {"CC CC CC", "204 204 204"}) {
+        click(IDC_HEXADECIMAL);
+        EXPECT_EQ(fields(), shown);
+        EXPECT_EQ(sliders(), "4 4 4") << shown;
+        EXPECT_EQ(back(), RGB(250, 250, 250)) << shown;
+        EXPECT_EQ(sample_pixel(2, 2), RGB(250, 250, 250)) << shown;
+        EXPECT_EQ(fore(), RGB(0, 0, 0)) << shown;
+        EXPECT_EQ(dlg->m_crCurrent, RGB(250, 250, 250)) << shown;
+    }
+}
+
 TEST_F(Editing, ForegroundAndBackgroundSwitchTheTarget) {
     type_into(IDC_RED_EDIT, "10");
     click(IDC_BACKGROUND);

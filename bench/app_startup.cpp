@@ -2,7 +2,8 @@
 // The program's start on an Xvfb of its own: from exec to the main window's
 // first frame on the screen (its caption read back from the root window), and
 // the resident memory once it is up. Each run has a fresh home, so the window
-// opens with default settings, centred.
+// opens with default settings, centred, and the tests' fonts (when the build
+// has the tests), so that the machine's font set does not weigh in.
 #include "display/x11.h"
 #include "xvfb.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #ifndef DW_DYEWELL
 #define DW_DYEWELL "dyewell"
@@ -25,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 // The caption's left end of the centred 287 x 249 window on 1024 x 768:
 // active-caption navy there, the plain root everywhere before.
 constexpr int kScreenW = 1024, kScreenH = 768, kWindowW = 287, kWindowH = 249;
-constexpr int kCaptionX = kScreenW / 2 - kWindowW / 2 + 30, kCaptionY = kScreenH / 2 - kWindowH / 2 + 10;
+constexpr int kCaptionX = kScreenW / 2 - kWindowW / 2 + 30,
+              kCaptionY = kScreenH / 2 - kWindowH / 2 + 10;
 
 long resident_kb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -61,13 +64,18 @@ void StartToFirstFrame(benchmark::State& state) {
         std::filesystem::create_directories(dir + "/run");
         std::filesystem::permissions(dir + "/run", std::filesystem::perms::owner_all);
         const std::string display = "DISPLAY=" + xvfb->name(), home = "HOME=" + dir,
-                          config = "XDG_CONFIG_HOME=" + dir + "/config", run = "XDG_RUNTIME_DIR=" + dir + "/run";
-        char* env[] = {const_cast<char*>(display.c_str()), const_cast<char*>(home.c_str()),
-                       const_cast<char*>(config.c_str()), const_cast<char*>(run.c_str()), nullptr};
+                          config = "XDG_CONFIG_HOME=" + dir + "/config",
+                          run = "XDG_RUNTIME_DIR=" + dir + "/run";
+        std::vector<char*> env{const_cast<char*>(display.c_str()), const_cast<char*>(home.c_str()),
+                               const_cast<char*>(config.c_str()), const_cast<char*>(run.c_str())};
+#ifdef DW_FONTCONFIG_FILE
+        env.push_back(const_cast<char*>("FONTCONFIG_FILE=" DW_FONTCONFIG_FILE));
+#endif
+        env.push_back(nullptr);
         char* argv[] = {const_cast<char*>(DW_DYEWELL), nullptr};
         const auto start = Clock::now();
         pid_t pid = -1;
-        if (posix_spawn(&pid, DW_DYEWELL, nullptr, nullptr, argv, env) != 0) {
+        if (posix_spawn(&pid, DW_DYEWELL, nullptr, nullptr, argv, env.data()) != 0) {
             state.SkipWithError("cannot start " DW_DYEWELL);
             break;
         }
@@ -88,6 +96,10 @@ void StartToFirstFrame(benchmark::State& state) {
     state.counters["rss_kb"] = static_cast<double>(rss);
 }
 // Ten starts, reported with their median and spread.
-BENCHMARK(StartToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstFrame)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,10 +6,14 @@
 #include "main/web_safe.h"
 
 namespace {
-COLORREF make_color(int r, int g, int b) { return RGB(r & 0xFF, g & 0xFF, b & 0xFF); }
+COLORREF make_color(int r, int g, int b) {
+    return RGB(r & 0xFF, g & 0xFF, b & 0xFF);
+}
 } // namespace
 
-void CPickerDlg::MakeWebSafe(COLORREF* pColor) { *pColor = dw::app::web_safe_color(*pColor); }
+void CPickerDlg::MakeWebSafe(COLORREF* pColor) {
+    *pColor = dw::app::web_safe_color(*pColor);
+}
 
 void CPickerDlg::SetTarget(COLORREF color) {
     if (m_btnForeground.GetCheck())
@@ -42,7 +46,8 @@ void CPickerDlg::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
         field->SetValue(ws ? position * 51 : position);
     m_bUpdating = FALSE;
     const int k = ws ? 51 : 1;
-    SetTarget(make_color(m_sliderRed.GetPos() * k, m_sliderGreen.GetPos() * k, m_sliderBlue.GetPos() * k));
+    SetTarget(make_color(m_sliderRed.GetPos() * k, m_sliderGreen.GetPos() * k,
+                         m_sliderBlue.GetPos() * k));
 }
 
 // Loads a colour into the sliders and, through OnHexadecimal, the fields.
@@ -56,24 +61,30 @@ void CPickerDlg::LoadTarget(COLORREF c) {
     OnHexadecimal();
 }
 
-void CPickerDlg::OnForeground() { LoadTarget(m_sample.GetForeColor()); }
+void CPickerDlg::OnForeground() {
+    LoadTarget(m_sample.GetForeColor());
+}
 
-void CPickerDlg::OnBackground() { LoadTarget(m_sample.GetBackColor()); }
+void CPickerDlg::OnBackground() {
+    LoadTarget(m_sample.GetBackColor());
+}
 
 void CPickerDlg::OnHexadecimal() {
     const bool ws = m_btnWebSafe.GetCheck() != 0;
     const int k = ws ? 51 : 1;
     const int r = m_sliderRed.GetPos(), g = m_sliderGreen.GetPos(), b = m_sliderBlue.GetPos();
     const BOOL hex = m_btnHex.GetCheck() ? TRUE : FALSE;
+    // A change of base changes no value, so the fields' rewrites in the new
+    // base are the dialog's own writes too. Taken for edits, they would put
+    // the fields' values into the sample display: in web-safe mode those are
+    // the grid levels, not an off-grid colour that Reset has loaded.
+    m_bUpdating = TRUE;
     if (m_bHex != hex) {
         m_bHex = hex;
-        // Without the guard: each rewritten field's EN_CHANGE re-applies
-        // the (unchanged) values, as an edit would.
         m_editRed.SetHex(m_bHex);
         m_editBlue.SetHex(m_bHex);
         m_editGreen.SetHex(m_bHex);
     }
-    m_bUpdating = TRUE;
     m_editRed.SetValue(r * k);
     m_editGreen.SetValue(g * k);
     m_editBlue.SetValue(b * k);
@@ -116,7 +127,8 @@ void CPickerDlg::OnChangeChannel(CColorSlider& slider, int shift) {
     if (m_bUpdating)
         return;
     const bool ws = m_btnWebSafe.GetCheck() != 0;
-    COLORREF color = make_color(m_editRed.GetValue(), m_editGreen.GetValue(), m_editBlue.GetValue());
+    COLORREF color =
+        make_color(m_editRed.GetValue(), m_editGreen.GetValue(), m_editBlue.GetValue());
     if (ws)
         MakeWebSafe(&color);
     const int value = (color >> shift) & 0xFF;
@@ -124,9 +136,15 @@ void CPickerDlg::OnChangeChannel(CColorSlider& slider, int shift) {
     SetTarget(color);
 }
 
-void CPickerDlg::OnChangeRed() { OnChangeChannel(m_sliderRed, 0); }
-void CPickerDlg::OnChangeGreen() { OnChangeChannel(m_sliderGreen, 8); }
-void CPickerDlg::OnChangeBlue() { OnChangeChannel(m_sliderBlue, 16); }
+void CPickerDlg::OnChangeRed() {
+    OnChangeChannel(m_sliderRed, 0);
+}
+void CPickerDlg::OnChangeGreen() {
+    OnChangeChannel(m_sliderGreen, 8);
+}
+void CPickerDlg::OnChangeBlue() {
+    OnChangeChannel(m_sliderBlue, 16);
+}
 
 void CPickerDlg::OnOK() {
     if (!m_btnWebSafe.GetCheck())

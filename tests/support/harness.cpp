@@ -186,7 +186,9 @@ void Harness::click(int x, int y, int button) {
 void Harness::key(unsigned vk, unsigned ch, unsigned modifiers) {
     // Modifier keys go down before the key and up after it, as on a keyboard.
     static const std::pair<unsigned, unsigned> kModifierKeys[] = {
-        {display::kModControl, VK_CONTROL}, {display::kModAlt, VK_MENU}, {display::kModShift, VK_SHIFT}};
+        {display::kModControl, VK_CONTROL},
+        {display::kModAlt, VK_MENU},
+        {display::kModShift, VK_SHIFT}};
     const unsigned old = m_display->modifiers();
     unsigned held = old;
     for (auto [bit, mod_vk] : kModifierKeys)

@@ -198,8 +198,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             call_proc(*w, WM_MOVE, 0,
                       MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
         if (pos && !(pos->flags & SWP_NOSIZE) && (w = find(hwnd)))
-            call_proc(*w, WM_SIZE, (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED,
-                      MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+            call_proc(
+                *w, WM_SIZE, (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
         return 0;
     }
     case WM_NCLBUTTONDOWN:

@@ -102,7 +102,7 @@ struct Event {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual int version() const { return kInterfaceVersion; }
     virtual const char* name() const = 0;

@@ -16,7 +16,7 @@
 namespace dw::display {
 
 class HeadlessDisplay final : public Display {
-public:
+  public:
     explicit HeadlessDisplay(int width = 1920, int height = 1080);
 
     const char* name() const override { return "headless"; }
@@ -112,7 +112,7 @@ public:
     std::vector<uint32_t> screen_pixels();
     const std::vector<uint32_t>& desktop() const { return m_desktop; }
 
-private:
+  private:
     struct Surface {
         SurfaceParams params;
         bool visible = false;

@@ -27,16 +27,11 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// File text to ANSI. Text that is not UTF-8 at all was saved in the ANSI
-// code page by some editor and is taken byte for byte; UTF-8 with a
+// File text to ANSI. Text that some editor saved in the ANSI code page
+// reads byte for byte (the decoder's rule for bytes that are not UTF-8); a
 // character that ANSI lacks cannot be kept exactly, which marks the file.
 std::string from_file_text(std::string_view s, bool& damaged) {
-    if (auto exact = cp1252::from_utf8(s))
-        return *exact;
-    if (!cp1252::is_valid_utf8(s))
-        return std::string(s);
-    damaged = true;
-    return cp1252::from_utf8_lossy(s);
+    return cp1252::from_utf8(s, &damaged);
 }
 
 // A quoted string starting at s[0] == '"' with \\ and \" escapes. Sets end

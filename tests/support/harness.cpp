@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "win32/internal/cp1252.h"
 #include "win32/internal/session.h"
 #include "win32/internal/testing.h"
 
@@ -223,7 +224,7 @@ void Harness::type(const std::string& text) {
             vk = VK_SPACE;
         else
             vk = 0xBA; // a punctuation key (VK_OEM_1); the character is what counts
-        key(vk, u, mods);
+        key(vk, dw::cp1252::to_unicode(u), mods);
     }
 }
 

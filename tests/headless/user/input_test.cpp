@@ -183,6 +183,15 @@ TEST(Keyboard, KeysGoToTheFocusAndTranslateIntoCharacters) {
     // Alt down, R down (with its character), R up, Alt up: all system keys.
     EXPECT_EQ(log, (Log{"a:SYSKEYDOWN", "a:SYSKEYDOWN", "a:SYSCHAR", "a:SYSKEYUP", "a:SYSKEYUP"}));
     EXPECT_EQ(chars, (std::vector<WPARAM>{'x', 'r'}));
+
+    // The display's characters are Unicode and WM_CHAR carries the ANSI
+    // byte; a character that the code page lacks types nothing.
+    chars.clear();
+    log.clear();
+    h.key(0xBA, U'€');
+    h.key(0xBA, U'中');
+    EXPECT_EQ(chars, (std::vector<WPARAM>{0x80}));
+    EXPECT_EQ(log, (Log{"a:KEYDOWN", "a:CHAR", "a:KEYUP", "a:KEYDOWN", "a:KEYUP"}));
 }
 
 TEST(Keyboard, KeyStateFollowsTheMessages) {

@@ -235,6 +235,16 @@ TEST(WindowText, TruncatesToTheBufferAndReportsLength) {
     EXPECT_STREQ(buf, "abc");
 }
 
+TEST(WindowText, ReachesTheDisplayAsUtf8) {
+    Harness h;
+    HWND w = create_test_window("Caf\xe9", WS_OVERLAPPED, {0, 0, 10, 10});
+    ASSERT_EQ(h.display().surface_count(), 1u);
+    const dw::display::SurfaceId surface = h.display().stacking_order().front();
+    EXPECT_EQ(h.display().surface_title(surface), "Caf\u00e9");
+    SetWindowTextA(w, "\x80 \x81");
+    EXPECT_EQ(h.display().surface_title(surface), "\u20ac \u0081");
+}
+
 TEST(WindowLongs, SubclassingChainsThroughCallWindowProc) {
     Harness h;
     HWND w = create_test_window("w", WS_OVERLAPPED, {0, 0, 10, 10}, nullptr,

@@ -4,6 +4,7 @@
 #include "internal.h"
 #include "queue.h"
 
+#include "win32/internal/cp1252.h"
 #include "win32/internal/gdi_support.h"
 #include "win32/trace.h"
 
@@ -280,7 +281,9 @@ void handle_key(const display::Event& e) {
         lp |= static_cast<LPARAM>(1u << 31);
     queue_input(target, msg, vk, lp, e);
     if (down) {
-        queue().last_char = e.ch;
+        // WM_CHAR carries the ANSI character. One that the code page lacks
+        // types nothing: the window's ANSI text could hold only '?' for it.
+        queue().last_char = cp1252::from_unicode(e.ch).value_or(0);
         queue().last_char_vk = vk;
     }
 }

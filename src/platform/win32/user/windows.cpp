@@ -3,6 +3,7 @@
 #include "internal.h"
 #include "queue.h"
 
+#include "win32/internal/cp1252.h"
 #include "win32/internal/session.h"
 #include "win32/trace.h"
 
@@ -39,7 +40,7 @@ void realise_top_level(Window& w) {
     p.topmost = (w.ex_style & WS_EX_TOPMOST) != 0;
     if (Window* owner = find(w.owner); owner && owner->top)
         p.owner = owner->top->surface;
-    p.title = w.text;
+    p.title = surface_title(w);
     w.top->surface = display::current().create_surface(p);
 }
 
@@ -85,6 +86,10 @@ void send_ncdestroy(HWND hwnd) {
 }
 
 } // namespace
+
+std::string surface_title(const Window& w) {
+    return cp1252::to_utf8(w.text);
+}
 
 } // namespace dw::user
 

@@ -1,5 +1,6 @@
 #include "win32/internal/registry_hive.h"
 
+#include "win32/hex_digits.h"
 #include "win32/internal/cp1252.h"
 
 #include <cstdio>
@@ -60,28 +61,9 @@ bool starts_with_word(std::string_view s, std::string_view word) {
     return s.size() >= word.size() && cp1252::equal_no_case(s.substr(0, word.size()), word);
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // 1 to max_digits hex digits, the whole of s.
 std::optional<uint32_t> parse_hex_number(std::string_view s, size_t max_digits) {
-    if (s.empty() || s.size() > max_digits)
-        return std::nullopt;
-    uint32_t v = 0;
-    for (char c : s) {
-        const int d = hex_digit(c);
-        if (d < 0)
-            return std::nullopt;
-        v = (v << 4) | static_cast<uint32_t>(d);
-    }
-    return v;
+    return s.size() <= max_digits ? text::parse_hex(s) : std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> parse_hex_bytes(std::string_view s) {

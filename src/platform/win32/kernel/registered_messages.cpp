@@ -4,6 +4,7 @@
 // case, as Win32's atoms do.
 #include "session_core.h"
 #include "unique_fd.h"
+#include "win32/hex_digits.h"
 #include "win32/internal/cp1252.h"
 #include "win32/internal/registry_hive.h"
 #include "win32/trace.h"
@@ -67,10 +68,10 @@ std::optional<std::string> unescape(std::string_view s) {
             out += '\\';
             ++i;
         } else if (i + 3 < s.size() && s[i + 1] == 'x') {
-            unsigned v = 0;
-            if (std::sscanf(std::string(s.substr(i + 2, 2)).c_str(), "%2X", &v) != 1)
+            const auto v = text::parse_hex(s.substr(i + 2, 2));
+            if (!v)
                 return std::nullopt;
-            out += static_cast<char>(v);
+            out += static_cast<char>(*v);
             i += 3;
         } else {
             return std::nullopt;
@@ -83,16 +84,10 @@ std::optional<std::string> unescape(std::string_view s) {
 std::optional<UINT> parse_number(std::string_view line) {
     if (line.size() < 6 || line[4] != ' ')
         return std::nullopt;
-    UINT v = 0;
-    for (char c : line.substr(0, 4)) {
-        const int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        if (d < 0)
-            return std::nullopt;
-        v = v * 16 + static_cast<UINT>(d);
-    }
-    if (v < kFirst || v > kLast)
+    const auto v = text::parse_hex(line.substr(0, 4));
+    if (!v || *v < kFirst || *v > kLast)
         return std::nullopt;
-    return v;
+    return static_cast<UINT>(*v);
 }
 
 std::string read_all(int fd) {

@@ -36,6 +36,10 @@ void app_deactivated();
 void update_cursor_for_pointer();
 void unregister_hotkeys_of(HWND hwnd);
 
+// windows.cpp: the window's text as its surface's title, which the display
+// takes in UTF-8.
+std::string surface_title(const Window& w);
+
 // geometry.cpp
 void restack_display(Window& w);
 void set_minimized(Window& w, bool minimized);

@@ -1,5 +1,5 @@
-// The application object, the entry point's run, message boxes, window
-// classes and the resource handle.
+// The application object, the entry point's run, message boxes and window
+// classes.
 #include "framework/afxwin.h"
 
 #include "display/display.h"
@@ -10,8 +10,6 @@
 #include <errno.h>
 #include <set>
 #include <string>
-
-using dw::afx::thread_state;
 
 namespace {
 
@@ -139,12 +137,16 @@ CWinApp::CWinApp(LPCSTR app_name)
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        AfxGetModuleState()->m_hCurrentInstanceHandle = nullptr;
+    }
 }
 
 void CWinApp::SetCurrentHandles(HINSTANCE instance, const char* program_path) {
     m_hInstance = instance;
+    if (g_app == this)
+        AfxGetModuleState()->m_hCurrentInstanceHandle = instance;
     m_exe_name = base_name(program_path ? program_path : program_invocation_short_name);
     m_pszExeName = m_exe_name.c_str();
     if (m_name_given)
@@ -245,21 +247,6 @@ LPCSTR AfxGetAppName() {
     if (!g_app->m_pszAppName)
         g_app->SetCurrentHandles(AfxGetInstanceHandle(), nullptr);
     return g_app->m_pszAppName;
-}
-
-HINSTANCE AfxGetInstanceHandle() {
-    if (g_app && g_app->m_hInstance)
-        return g_app->m_hInstance;
-    return ::GetModuleHandleA(nullptr);
-}
-
-HINSTANCE AfxGetResourceHandle() {
-    HINSTANCE chosen = thread_state().resource_handle;
-    return chosen ? chosen : AfxGetInstanceHandle();
-}
-
-void AfxSetResourceHandle(HINSTANCE instance) {
-    thread_state().resource_handle = instance;
 }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT help_id) {

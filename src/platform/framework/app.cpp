@@ -2,8 +2,8 @@
 // classes.
 #include "framework/afxwin.h"
 
-#include "display/display.h"
 #include "thread_state.h"
+#include "win32/display_connection.h"
 
 #include <cstdio>
 #include <cstring>
@@ -302,7 +302,7 @@ int AfxWinMain(int argc, char** argv, const dw::res::Module* resources) {
         return -1;
     }
     // The display first: without one the program says so and ends here.
-    dw::display::current();
+    dw::user::connect_display();
     HINSTANCE instance = ::GetModuleHandleA(nullptr);
     if (resources)
         dw::res::register_module(instance, resources);
@@ -318,6 +318,6 @@ int AfxWinMain(int argc, char** argv, const dw::res::Module* resources) {
     } else {
         code = app->Run();
     }
-    dw::display::current().shutdown();
+    dw::user::shut_down_display();
     return code;
 }

@@ -4,10 +4,6 @@
 #include "dyewell_resources.h"
 #include "main/picker_dlg.h"
 
-// Registered before the application object is constructed; the main
-// window's module registers its own copy after it, from the same name.
-static const UINT WM_INSTANCE_QUERY = ::RegisterWindowMessageA(kInstanceName);
-
 BEGIN_MESSAGE_MAP(CPickerApp, CWinApp)
 END_MESSAGE_MAP()
 
@@ -17,8 +13,9 @@ const dw::res::Module& dw::afx::program_resources() { return dw::res::dyewell_re
 
 BOOL CALLBACK EnumInstanceProc(HWND hwnd, LPARAM lParam) {
     DWORD_PTR reply = 0;
-    if (SendMessageTimeoutA(hwnd, WM_INSTANCE_QUERY, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200, &reply) &&
-        reply == WM_INSTANCE_QUERY) {
+    if (SendMessageTimeoutA(hwnd, WM_INSTANCE_QUERY(), 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200,
+                            &reply) &&
+        reply == WM_INSTANCE_QUERY()) {
         *reinterpret_cast<HWND*>(lParam) = hwnd;
         return FALSE;
     }
@@ -26,6 +23,9 @@ BOOL CALLBACK EnumInstanceProc(HWND hwnd, LPARAM lParam) {
 }
 
 BOOL CPickerApp::InitInstance() {
+    // The query is registered first, before the instance check, so that it
+    // exists for the whole run and not only from the first query on.
+    WM_INSTANCE_QUERY();
     // Never closed: the name stays taken exactly as long as this process lives.
     ::CreateMutexA(nullptr, FALSE, kInstanceName);
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -1,9 +1,9 @@
 #include "controls/value_edit.h"
 
 #include "controls/color_slider.h"
-#include "controls/value_text.h"
-#include "main/web_safe.h"
 #include "res/resource.h"
+#include "rules/value_text.h"
+#include "rules/web_safe.h"
 
 BEGIN_MESSAGE_MAP(CValueEdit, CEdit)
     ON_CONTROL_REFLECT(EN_UPDATE, OnUpdate)

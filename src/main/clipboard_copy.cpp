@@ -1,7 +1,7 @@
 // Copy: the current colour as text on the clipboard.
 #include "main/picker_dlg.h"
 
-#include "main/clipboard_text.h"
+#include "rules/clipboard_text.h"
 
 #include <cstring>
 

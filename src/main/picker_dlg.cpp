@@ -5,10 +5,6 @@
 #include "app/instance.h"
 #include "res/resource.h"
 
-// This module's own copy of the instance query, registered during static
-// initialisation after the application object.
-static const UINT WM_INSTANCE_QUERY = ::RegisterWindowMessageA(kInstanceName);
-
 BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
@@ -24,7 +20,7 @@ BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_EN_CHANGE(IDC_GREEN_EDIT, OnChangeGreen)
     ON_EN_CHANGE(IDC_RED_EDIT, OnChangeRed)
     ON_WM_CLOSE()
-    ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY, OnInstanceQuery)
+    ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY(), OnInstanceQuery)
 END_MESSAGE_MAP()
 
 CPickerDlg::CPickerDlg(CWnd* pParent)
@@ -121,4 +117,6 @@ void CPickerDlg::OnClose() {
     CHelpDialog::OnClose();
 }
 
-LRESULT CPickerDlg::OnInstanceQuery(WPARAM, LPARAM) { return WM_INSTANCE_QUERY; }
+LRESULT CPickerDlg::OnInstanceQuery(WPARAM, LPARAM) {
+    return WM_INSTANCE_QUERY();
+}

@@ -111,6 +111,8 @@ void MsgLog::check(std::span<const Expected> expected, const char* file, int lin
 
 const char* MsgLog::name_of(UINT m) {
     switch (m) {
+        // clang-format cannot settle on a layout for a run of case macros.
+        // clang-format off
 #define NAME(x) case x: return #x;
     NAME(WM_CREATE) NAME(WM_DESTROY) NAME(WM_MOVE) NAME(WM_SIZE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS)
     NAME(WM_KILLFOCUS) NAME(WM_ENABLE) NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE)
@@ -131,6 +133,7 @@ const char* MsgLog::name_of(UINT m) {
     NAME(WM_NEXTDLGCTL) NAME(WM_ENTERIDLE) NAME(WM_NULL) NAME(EM_SETSEL) NAME(BM_GETCHECK)
     NAME(BM_SETCHECK) NAME(BM_GETSTATE) NAME(BM_SETSTATE) NAME(BM_SETSTYLE) NAME(BM_CLICK)
 #undef NAME
+            // clang-format on
     default: {
         static char buf[16];
         std::snprintf(buf, sizeof buf, "msg %#x", m);

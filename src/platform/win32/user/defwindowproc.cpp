@@ -1,7 +1,6 @@
 // The default window procedure: what every window does with a message its
 // own procedure leaves alone.
 #include "internal.h"
-#include "queue.h"
 
 #include "win32/gdi.h"
 

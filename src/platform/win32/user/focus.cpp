@@ -1,6 +1,5 @@
 // Keyboard focus, activation and mouse capture.
 #include "internal.h"
-#include "queue.h"
 
 #include "win32/internal/session.h"
 #include "win32/trace.h"

@@ -1,7 +1,6 @@
 // Window rectangles, coordinate mapping, position, size, z-order, showing,
 // minimising and enabling.
 #include "internal.h"
-#include "queue.h"
 
 #include "win32/internal/session.h"
 

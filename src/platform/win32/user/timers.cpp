@@ -1,5 +1,6 @@
 // Window timers on the display's clock. WM_TIMER is synthesised only when
 // nothing else waits, one per timer however late it is, as in Win32.
+#include "internal.h"
 #include "queue.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 
 #include "framework/cmdtarget.h"
 #include "framework/cstring.h"
+#include "framework/module_state.h"
 
 #include <string>
 
@@ -74,7 +75,8 @@ public:
     afx_msg void OnHelp();
     afx_msg void OnAppExit();
 
-    // Fills in the names and the instance; the entry point calls it.
+    // Fills in the names and the instance (of the module state too, for
+    // the one application object); the entry point calls it.
     void SetCurrentHandles(HINSTANCE instance, const char* program_path);
 
     DECLARE_MESSAGE_MAP()
@@ -90,11 +92,6 @@ private:
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 LPCSTR AfxGetAppName();
-HINSTANCE AfxGetInstanceHandle();
-// Where the framework loads templates, strings, icons and bitmaps from:
-// the program's instance unless AfxSetResourceHandle chose another.
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE instance);
 
 // A message box owned by the main window's active popup and captioned with
 // the application name; MB_OK and MB_OKCANCEL get MB_ICONEXCLAMATION and

@@ -1,4 +1,4 @@
-#include "main/clipboard_text.h"
+#include "rules/clipboard_text.h"
 
 #include <optional>
 

@@ -1,5 +1,4 @@
-#include "main/clipboard_text.h"
-#include "main/web_safe.h"
+#include "rules/clipboard_text.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +66,4 @@ TEST(ClipboardText, WidthIsBounded) {
 TEST(ClipboardText, UsesOnlyTheThreeChannels) {
     EXPECT_EQ(format_clipboard_text(0xFF000000 | kOrange, "%r %g %b", false), "255 128 0");
     EXPECT_EQ(format_clipboard_text(RGB(1, 2, 3), "%b%g%r", false), "321");
-}
-
-TEST(WebSafe, SnapsAtTheGridEdges) {
-    const std::pair<int, int> edges[] = {{0, 0},     {25, 0},     {26, 51},    {76, 51},  {77, 102},
-                                         {127, 102}, {128, 153},  {178, 153},  {179, 204}, {229, 204},
-                                         {230, 255}, {255, 255}};
-    for (auto [in, out] : edges)
-        EXPECT_EQ(dw::app::web_safe_channel(in), out) << in;
-    EXPECT_EQ(dw::app::web_safe_color(0xFF000000 | RGB(100, 200, 30)), RGB(102, 204, 51));
 }

@@ -9,7 +9,9 @@ END_MESSAGE_MAP()
 
 CPickerApp theApp;
 
-const dw::res::Module& dw::afx::program_resources() { return dw::res::dyewell_resources(); }
+const dw::res::Module& dw::afx::program_resources() {
+    return dw::res::dyewell_resources();
+}
 
 BOOL CALLBACK EnumInstanceProc(HWND hwnd, LPARAM lParam) {
     DWORD_PTR reply = 0;

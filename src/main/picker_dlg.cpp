@@ -24,8 +24,9 @@ BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
 END_MESSAGE_MAP()
 
 CPickerDlg::CPickerDlg(CWnd* pParent)
-    : CHelpDialog(IDD_DYEWELL_DIALOG, pParent, FALSE), m_nTarget(0), m_bTextType(FALSE), m_bOnTop(FALSE),
-      m_nPixels(9), m_nSize(100), m_bUpdating(FALSE), m_crCurrent(0), m_bHex(FALSE) {
+    : CHelpDialog(IDD_DYEWELL_DIALOG, pParent, FALSE), m_nTarget(0), m_bTextType(FALSE),
+      m_bOnTop(FALSE), m_nPixels(9), m_nSize(100), m_bUpdating(FALSE), m_crCurrent(0),
+      m_bHex(FALSE) {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
     m_strDecFormat.LoadString(IDS_DEC_FORMAT);
     m_strHexFormat.LoadString(IDS_HEX_FORMAT);
@@ -93,7 +94,9 @@ BOOL CPickerDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) { CHelpDialog::OnSysCommand(nID, lParam); }
+void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    CHelpDialog::OnSysCommand(nID, lParam);
+}
 
 void CPickerDlg::OnPaint() {
     if (!IsIconic()) {
@@ -110,7 +113,9 @@ void CPickerDlg::OnPaint() {
     dc.DrawIcon(x, y, m_hIcon);
 }
 
-HCURSOR CPickerDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CPickerDlg::OnQueryDragIcon() {
+    return static_cast<HCURSOR>(m_hIcon);
+}
 
 void CPickerDlg::OnClose() {
     UpdateData(TRUE);

@@ -22,7 +22,6 @@ INT_PTR CALLBACK dialog_proc(HWND, UINT msg, WPARAM, LPARAM) {
     return msg == WM_INITDIALOG;
 }
 
-
 RECT in_parent(HWND hwnd) {
     RECT r;
     GetWindowRect(hwnd, &r);

@@ -28,7 +28,6 @@ INT_PTR CALLBACK dialog_proc(HWND dialog, UINT msg, WPARAM, LPARAM) {
     return TRUE;
 }
 
-
 std::string text_of(HWND hwnd) {
     char buf[32] = {};
     GetWindowTextA(hwnd, buf, sizeof buf);

@@ -36,22 +36,22 @@ TEST(ClipboardText, FormatsTheWorkedExamples) {
 TEST(ClipboardText, EdgesOfTheGrammar) {
     const Case cases[] = {
         {false, "", ""},
-        {false, "%", "%"},            // a trailing percent is copied
-        {false, "%5", "%5"},          // so is an unfinished conversion
-        {false, "a%x%r", "a%r"},      // "%x%" is a doubled percent: what stood between is dropped
-        {false, "%xr", "%xr"},        // 'x' is no flag: the conversion is copied as it stands
-        {true, "%B", "0"},            // one digit below 16
+        {false, "%", "%"},       // a trailing percent is copied
+        {false, "%5", "%5"},     // so is an unfinished conversion
+        {false, "a%x%r", "a%r"}, // "%x%" is a doubled percent: what stood between is dropped
+        {false, "%xr", "%xr"},   // 'x' is no flag: the conversion is copied as it stands
+        {true, "%B", "0"},       // one digit below 16
         {true, "%02B", "00"},
         {false, "%-5r|", "255  |"},
         {false, "%+r", "+255"},
         {false, "% g", " 128"},
-        {false, "%05.1b", "    0"},   // precision cancels the zero flag
-        {false, "%.0b", ""},          // printf prints no digit for 0 at precision 0
+        {false, "%05.1b", "    0"}, // precision cancels the zero flag
+        {false, "%.0b", ""},        // printf prints no digit for 0 at precision 0
         {false, "%.4r", "0255"},
-        {true, "%#r %#B", "0xff 0"},  // the alternate form, and none for 0
-        {false, "%lr", "%lr"},        // a length modifier is not a conversion here
+        {true, "%#r %#B", "0xff 0"}, // the alternate form, and none for 0
+        {false, "%lr", "%lr"},       // a length modifier is not a conversion here
         {false, "%*r", "%*r"},
-        {false, "%1000r", "%1000r"},  // beyond the bound: copied as it stands
+        {false, "%1000r", "%1000r"}, // beyond the bound: copied as it stands
         {false, "%.1000r", "%.1000r"},
     };
     for (const Case& c : cases)

@@ -3,9 +3,9 @@
 // it holds a shared flock on that file, which the kernel drops when the
 // process ends, however it ends. Creating takes the session's guard lock
 // first, so that two processes never both believe they created the name.
-#include "win32/internal/handle_table.h"
 #include "session_core.h"
 #include "unique_fd.h"
+#include "win32/internal/handle_table.h"
 #include "win32/kernel.h"
 #include "win32/trace.h"
 

@@ -162,7 +162,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
         // A procedure that did not validate would get WM_PAINT forever.
         if (Window* again = find(msg->hwnd)) {
             if (!again->update.empty() || again->internal_paint) {
-                DW_TRACE(user, "WM_PAINT left %p invalid; validating", static_cast<void*>(msg->hwnd));
+                DW_TRACE(user, "WM_PAINT left %p invalid; validating",
+                         static_cast<void*>(msg->hwnd));
                 again->update.clear();
                 again->internal_paint = false;
                 again->erase_pending = false;
@@ -178,8 +179,14 @@ DWORD GetMessagePos() {
     return static_cast<DWORD>(MAKELONG(static_cast<SHORT>(m.pt.x), static_cast<SHORT>(m.pt.y)));
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(queue().last.time); }
+LONG GetMessageTime() {
+    return static_cast<LONG>(queue().last.time);
+}
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}
 
-DWORD GetTickCount() { return now_ms(); }
+DWORD GetTickCount() {
+    return now_ms();
+}

@@ -19,7 +19,7 @@ struct Module;
 } // namespace dw::res
 
 class CWinThread : public CCmdTarget {
-public:
+  public:
     CWinThread();
     CWnd* m_pMainWnd; // the main window; its destruction ends the message loop
     MSG m_msgCur;     // the message the loop retrieved last
@@ -40,7 +40,7 @@ public:
 };
 
 class CWinApp : public CWinThread {
-public:
+  public:
     // With no name, the name shown to the user is string AFX_IDS_APP_TITLE
     // of the resources, or else the program's file name with a capital.
     explicit CWinApp(LPCSTR app_name = nullptr);
@@ -81,7 +81,7 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     std::string m_name;
     std::string m_exe_name;
     bool m_name_given;

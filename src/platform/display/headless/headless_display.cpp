@@ -120,6 +120,10 @@ void HeadlessDisplay::restore_surface(SurfaceId id) {
     push({.type = EventType::Restored, .surface = id});
 }
 
+void HeadlessDisplay::desktop_restore(SurfaceId id) {
+    restore_surface(id);
+}
+
 void HeadlessDisplay::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
     Surface* s = find(id);
     if (!s || !buffer.pixels)

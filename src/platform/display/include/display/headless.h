@@ -78,6 +78,9 @@ class HeadlessDisplay final : public Display {
     void inject_close_request(SurfaceId id);
     // The desktop activates a surface by itself (a click, a task switcher).
     void desktop_activate(SurfaceId id);
+    // The desktop restores an iconified surface by itself (a task bar, or a
+    // manager that restores a window it is asked to activate).
+    void desktop_restore(SurfaceId id);
     // A key event as another application would get it: nothing reaches our
     // surfaces, only hotkeys fire. Stands for "another window has the focus".
     void set_foreign_focus(bool foreign) { m_foreign_focus = foreign; }

@@ -1,6 +1,7 @@
 # Dyewell starting on a desktop: the main window centred in the work area
 # with its size, one copy per login (a second start brings the first to the
-# front, restores it, and ends), Escape ends it, and its tooltips.
+# front, restores it, and ends), Escape ends it, and its tooltips; what the
+# desktop reads of its windows.
 source "$(dirname "$0")/app_lib.sh"
 
 start_x 1024x768
@@ -24,6 +25,7 @@ placed() {
     [ "$got" = "$want" ]
 }
 placed || sleep 1; placed || fail "window at $got, expected $want"
+[ "$(prop "$w" _NET_WM_WINDOW_TYPE)" = _NET_WM_WINDOW_TYPE_NORMAL ] || fail "the main window's type"
 
 # A second start while the first runs minimised: the first comes back and
 # the second ends within a second, showing nothing.
@@ -49,6 +51,7 @@ bx=$((x + 3 + (109 + 16) * 6 / 4))
 by=$((y + 3 + 19 + (7 + 7) * 13 / 8))
 xdotool mousemove "$bx" "$by"
 wait_until 5 "the Copy tooltip" find_window_once "Copy colour values to the clipboard"
+[ "$(prop "$FOUND" _NET_WM_WINDOW_TYPE)" = _NET_WM_WINDOW_TYPE_TOOLTIP ] || fail "the tooltip's type"
 
 # Escape ends the program.
 focus_main

@@ -5,7 +5,8 @@
 // so that any bytes (malformed ones too) survive; key characters are code
 // points, also in hex.
 //
-//   create X Y W H RRGGBB [topmost] [popup] [owner=ID] [title=HEX]  -> created ID
+//   create X Y W H RRGGBB [topmost] [popup|dialog|tooltip|menu] [owner=ID] [title=HEX]
+//                                                                   -> created ID
 //   show ID 0|1 | move ID X Y W H | raise ID | topmost ID 0|1 | activate ID
 //   below ID OTHER TOPMOST | icon ID | moves ID W H X1 Y1 X2 Y2... | iconify-restore ID
 //   iconify ID | restore ID | destroy ID | title ID HEX | cursor ID NAME
@@ -171,6 +172,12 @@ bool run(Display& d, const std::string& line) {
                 p.topmost = true;
             else if (opt == "popup")
                 p.kind = SurfaceKind::Popup;
+            else if (opt == "dialog")
+                p.kind = SurfaceKind::Dialog;
+            else if (opt == "tooltip")
+                p.kind = SurfaceKind::Tooltip;
+            else if (opt == "menu")
+                p.kind = SurfaceKind::Menu;
             else if (opt.rfind("owner=", 0) == 0)
                 p.owner = static_cast<SurfaceId>(std::stoul(opt.substr(6)));
             else if (opt.rfind("title=", 0) == 0)

@@ -205,10 +205,11 @@ void HeadlessDisplay::inject_pointer_move(Point p) {
 
 void HeadlessDisplay::inject_button(int button, bool down) {
     SurfaceId target = event_target(m_grab, surface_at(m_pointer));
-    // The desktop activates a normal window that is clicked, before the click.
+    // The desktop activates a window it manages that is clicked, before the
+    // click.
     if (down && !m_grab && target) {
         const Surface& s = *find(target);
-        if (s.params.kind == SurfaceKind::Normal)
+        if (is_managed(s.params.kind))
             desktop_activate(target);
     }
     push({.type = down ? EventType::ButtonDown : EventType::ButtonUp,
@@ -325,6 +326,14 @@ Rect HeadlessDisplay::surface_rect(SurfaceId id) const {
 std::string HeadlessDisplay::surface_title(SurfaceId id) const {
     const Surface* s = find(id);
     return s ? s->params.title : std::string{};
+}
+SurfaceKind HeadlessDisplay::surface_kind(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s ? s->params.kind : SurfaceKind::Normal;
+}
+SurfaceId HeadlessDisplay::surface_owner(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s ? s->params.owner : kNoSurface;
 }
 
 } // namespace dw::display

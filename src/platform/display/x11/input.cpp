@@ -116,8 +116,8 @@ void X11Display::handle_button(Surface* s, const XButtonEvent& ev, bool press) {
         return;
     // Win32 activates a clicked window before the click; a manager does it
     // for us, without one we do.
-    if (press && s && !m_grab && s->params.kind == SurfaceKind::Normal && m_active != s->id &&
-        !wm_running() && request_focus(*s))
+    if (press && s && !m_grab && is_managed(s->params.kind) && m_active != s->id && !wm_running() &&
+        request_focus(*s))
         set_active(s->id); // the desktop's doing, so reported
 
     const int button = ev.button == Button1 ? 1 : ev.button == Button2 ? 2 : 3;

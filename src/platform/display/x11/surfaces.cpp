@@ -58,12 +58,26 @@ void X11Display::set_size_hints(Surface& s) {
     XFree(hints);
 }
 
+// A managed window with an owner is transient for it, so it is the owner's
+// dialog to the desktop whatever its kind says.
 void X11Display::set_window_type(Surface& s) {
     Atom type = m_atoms._NET_WM_WINDOW_TYPE_NORMAL;
-    if (s.params.kind == SurfaceKind::Popup)
-        type = m_atoms._NET_WM_WINDOW_TYPE_POPUP_MENU;
-    else if (s.params.owner != kNoSurface)
+    switch (s.params.kind) {
+    case SurfaceKind::Normal:
+        if (s.params.owner != kNoSurface)
+            type = m_atoms._NET_WM_WINDOW_TYPE_DIALOG;
+        break;
+    case SurfaceKind::Dialog:
         type = m_atoms._NET_WM_WINDOW_TYPE_DIALOG;
+        break;
+    case SurfaceKind::Tooltip:
+        type = m_atoms._NET_WM_WINDOW_TYPE_TOOLTIP;
+        break;
+    case SurfaceKind::Popup:
+    case SurfaceKind::Menu:
+        type = m_atoms._NET_WM_WINDOW_TYPE_POPUP_MENU;
+        break;
+    }
     XChangeProperty(m_dpy, s.window, m_atoms._NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
 }
@@ -74,7 +88,7 @@ SurfaceId X11Display::create_surface(const SurfaceParams& params) {
     auto s = std::make_unique<Surface>();
     s->params = params;
     const Rect& r = params.rect;
-    const bool popup = params.kind == SurfaceKind::Popup;
+    const bool popup = !is_managed(params.kind);
 
     XSetWindowAttributes a{};
     // No background: the server leaves exposed areas alone until we repaint
@@ -178,7 +192,7 @@ void X11Display::sync_mapping(Surface& s) {
         return;
     }
     s.mapped = false;
-    if (s.params.kind == SurfaceKind::Normal) {
+    if (is_managed(s.params.kind)) {
         // The synthetic UnmapNotify tells the manager the window is
         // withdrawn, not iconified (ICCCM 4.1.4).
         XWithdrawWindow(m_dpy, s.window, m_screen);
@@ -289,7 +303,7 @@ void X11Display::set_icon(SurfaceId id, int w, int h, const uint32_t* argb) {
 // only the desktop's doing produces.
 void X11Display::activate_surface(SurfaceId id) {
     Surface* s = find(id);
-    if (!s || !alive() || s->params.kind == SurfaceKind::Popup)
+    if (!s || !alive() || !is_managed(s->params.kind))
         return;
     if (request_focus(*s))
         m_active = id;
@@ -303,7 +317,7 @@ void X11Display::iconify_surface(SurfaceId id) {
     if (!s || !alive() || s->iconified)
         return;
     s->iconified = true;
-    if (wm_running() && s->mapped && s->params.kind == SurfaceKind::Normal) {
+    if (wm_running() && s->mapped && is_managed(s->params.kind)) {
         s->wm_iconic = true;
         s->pending_iconic.push_back(true);
         XIconifyWindow(m_dpy, s->window, m_screen);

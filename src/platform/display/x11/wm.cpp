@@ -64,7 +64,7 @@ void X11Display::send_root_message(Window w, Atom type, long l0, long l1, long l
 // Before mapping, the state is a property the manager reads; once mapped,
 // only a request to the manager changes it.
 void X11Display::set_net_wm_state(Surface& s) {
-    if (s.params.kind != SurfaceKind::Normal)
+    if (!is_managed(s.params.kind))
         return;
     if (s.mapped && wm_running()) {
         constexpr long kRemove = 0, kAdd = 1;
@@ -82,9 +82,10 @@ void X11Display::set_net_wm_state(Surface& s) {
 }
 
 // Whether we keep the surface above others ourselves: without a manager
-// every topmost surface, with one only popups (it stacks what it manages).
+// every topmost surface, with one only those it does not manage (it stacks
+// what it manages).
 bool X11Display::band_is_ours(const Surface& s) {
-    return s.params.topmost && s.mapped && (s.params.kind == SurfaceKind::Popup || !wm_running());
+    return s.params.topmost && s.mapped && (!is_managed(s.params.kind) || !wm_running());
 }
 
 // Raises our part of the topmost band, bottom first so its order survives.

@@ -3,18 +3,21 @@
 #include "internal.h"
 #include "queue.h"
 
+#include "win32/controls.h"
 #include "win32/internal/cp1252.h"
 #include "win32/internal/session.h"
 #include "win32/trace.h"
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 namespace dw::user {
 
 namespace {
 
 constexpr int kDefaultX = 100, kDefaultY = 100, kDefaultWidth = 640, kDefaultHeight = 480;
+constexpr const char* kMenuClass = "#32768";
 
 void unlink(Window& w) {
     if (is_child(w)) {
@@ -25,9 +28,23 @@ void unlink(Window& w) {
     }
 }
 
-display::SurfaceKind kind_for(DWORD style) {
-    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION ? display::SurfaceKind::Popup
-                                                                    : display::SurfaceKind::Normal;
+bool is_system_class(const Window& w, const char* name) {
+    return w.cls && w.cls->system && strcasecmp(w.cls->name.c_str(), name) == 0;
+}
+
+// What a top-level window is to the desktop: tooltips and menus by their
+// classes, other pop-ups without a caption as plain pop-ups, and a window
+// with an owner as the owner's dialog (Win32 keeps owned windows above
+// their owners and off the task bar, as desktops keep dialogs).
+display::SurfaceKind kind_for(const Window& w) {
+    using display::SurfaceKind;
+    if (is_system_class(w, TOOLTIPS_CLASSA))
+        return SurfaceKind::Tooltip;
+    if (is_system_class(w, kMenuClass))
+        return SurfaceKind::Menu;
+    if ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION)
+        return SurfaceKind::Popup;
+    return w.owner ? SurfaceKind::Dialog : SurfaceKind::Normal;
 }
 
 void realise_top_level(Window& w) {
@@ -36,7 +53,7 @@ void realise_top_level(Window& w) {
     w.top->buffer.resize(width, height, 0);
     display::SurfaceParams p;
     p.rect = {w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
-    p.kind = kind_for(w.style);
+    p.kind = kind_for(w);
     p.topmost = (w.ex_style & WS_EX_TOPMOST) != 0;
     if (Window* owner = find(w.owner); owner && owner->top)
         p.owner = owner->top->surface;

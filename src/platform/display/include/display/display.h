@@ -12,7 +12,8 @@
 // The interface is versioned: a backend reports the version it was written
 // against, and every optional entry point has a default here so that older
 // backends keep building. Version 2 made the text Unicode (version 1 spoke
-// Windows-1252).
+// Windows-1252). Version 3 added what desktops expect of a well-behaved
+// window: the kinds of surface beyond Normal and Popup.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@
 
 namespace dw::display {
 
-inline constexpr int kInterfaceVersion = 2;
+inline constexpr int kInterfaceVersion = 3;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -48,10 +49,20 @@ struct PixelView {
 using SurfaceId = uint32_t;
 inline constexpr SurfaceId kNoSurface = 0;
 
+// What a surface is to the desktop, which shows each kind its own way.
 enum class SurfaceKind {
-    Normal, // an application window: managed, listed by the desktop
-    Popup,  // a tooltip, menu or magnifier: no decoration, not managed
+    Normal,  // an application window: managed, listed by the desktop
+    Popup,   // an undecorated window of its own (a magnifier): not managed
+    Dialog,  // a window of its owner's (SurfaceParams::owner), kept above it
+    Tooltip, // not managed
+    Menu,    // a pop-up menu: not managed
 };
+
+// Whether the desktop manages surfaces of the kind: frames, lists and
+// focuses them.
+inline bool is_managed(SurfaceKind kind) {
+    return kind == SurfaceKind::Normal || kind == SurfaceKind::Dialog;
+}
 
 struct SurfaceParams {
     Rect rect;

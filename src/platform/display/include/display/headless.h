@@ -110,6 +110,8 @@ class HeadlessDisplay final : public Display {
     bool surface_topmost(SurfaceId id) const;
     Rect surface_rect(SurfaceId id) const;
     std::string surface_title(SurfaceId id) const;
+    SurfaceKind surface_kind(SurfaceId id) const;
+    SurfaceId surface_owner(SurfaceId id) const;
     size_t surface_count() const { return m_surfaces.size(); }
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -26,6 +26,10 @@ placed() {
 }
 placed || sleep 1; placed || fail "window at $got, expected $want"
 [ "$(prop "$w" _NET_WM_WINDOW_TYPE)" = _NET_WM_WINDOW_TYPE_NORMAL ] || fail "the main window's type"
+# The icon's pictures, each width, height, then its pixels: their sizes.
+icon_sizes=$(xprop -id "$w" -f _NET_WM_ICON 32c _NET_WM_ICON | sed -n 's/^[^=]*= //p' |
+    tr -d ' ' | tr ',' '\n' | awk 'n == 0 { w = $1; getline; printf "%sx%s ", w, $1; n = w * $1; next } { n-- }')
+[ "$icon_sizes" = "16x16 32x32 48x48 " ] || fail "_NET_WM_ICON has pictures of $icon_sizes"
 
 # A second start while the first runs minimised: the first comes back and
 # the second ends within a second, showing nothing.

@@ -1,5 +1,6 @@
 // What the desktop learns of the top-level windows beyond their pixels: the
-// kind of each (which decides how the desktop shows it) and its owner.
+// kind of each (which decides how the desktop shows it), its owner, and its
+// icon.
 #include "harness.h"
 
 #include "win32/controls.h"
@@ -77,4 +78,25 @@ TEST(Desktop, APopupMenuIsAMenu) {
     EXPECT_TRUE(h.script_done());
     EXPECT_EQ(kind, SurfaceKind::Menu);
     DestroyMenu(menu);
+}
+
+TEST(Desktop, AClassIconShowsUntilTheWindowSetsItsOwn) {
+    Harness h;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.lpszClassName = "DesktopIconTest";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND w = CreateWindowExA(0, "DesktopIconTest", "", kCaption, 0, 0, 200, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    const auto& icons = h.display().surface_icons(dw::user::surface_of(w));
+    ASSERT_EQ(icons.size(), 3u);
+    const auto from_class = icons[1].argb;
+    HICON own = LoadIconA(nullptr, IDI_WARNING);
+    SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(own));
+    ASSERT_EQ(icons.size(), 3u);
+    EXPECT_NE(icons[1].argb, from_class);
+    EXPECT_EQ(icons[2].width, 48);
+    DestroyWindow(w);
+    UnregisterClassA("DesktopIconTest", nullptr);
 }

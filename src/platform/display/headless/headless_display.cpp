@@ -87,6 +87,11 @@ void HeadlessDisplay::set_title(SurfaceId id, const std::string& title) {
         s->params.title = title;
 }
 
+void HeadlessDisplay::set_icons(SurfaceId id, std::span<const IconImage> images) {
+    if (Surface* s = find(id))
+        s->icons.assign(images.begin(), images.end());
+}
+
 // The program's own requests are obeyed silently: only activation changes
 // that the desktop makes itself are reported, so that an echo of an old
 // request can never undo a newer one.
@@ -326,6 +331,11 @@ Rect HeadlessDisplay::surface_rect(SurfaceId id) const {
 std::string HeadlessDisplay::surface_title(SurfaceId id) const {
     const Surface* s = find(id);
     return s ? s->params.title : std::string{};
+}
+const std::vector<IconImage>& HeadlessDisplay::surface_icons(SurfaceId id) const {
+    static const std::vector<IconImage> none;
+    const Surface* s = find(id);
+    return s ? s->icons : none;
 }
 SurfaceKind HeadlessDisplay::surface_kind(SurfaceId id) const {
     const Surface* s = find(id);

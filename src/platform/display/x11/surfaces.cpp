@@ -277,25 +277,37 @@ void X11Display::set_title(SurfaceId id, const std::string& title) {
     XFlush(m_dpy);
 }
 
-// _NET_WM_ICON is width, height, then ARGB pixels, each in one format-32
-// unit, which Xlib holds in a long.
 void X11Display::set_icon(SurfaceId id, int w, int h, const uint32_t* argb) {
+    if (!argb || w <= 0 || h <= 0) {
+        set_icons(id, {});
+        return;
+    }
+    const IconImage image{w, h, {argb, argb + static_cast<size_t>(w) * h}};
+    set_icons(id, {&image, 1});
+}
+
+// _NET_WM_ICON is each picture's width, height, then its ARGB pixels, each
+// in one format-32 unit, which Xlib holds in a long.
+void X11Display::set_icons(SurfaceId id, std::span<const IconImage> images) {
     Surface* s = find(id);
     if (!s || !alive())
         return;
-    if (!argb || w <= 0 || h <= 0 || w > 1024 || h > 1024) {
-        XDeleteProperty(m_dpy, s->window, m_atoms._NET_WM_ICON);
-        return;
-    }
     std::vector<long> data;
-    data.reserve(2 + static_cast<size_t>(w) * h);
-    data.push_back(w);
-    data.push_back(h);
-    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
-        data.push_back(static_cast<long>(argb[i]));
-    XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_ICON, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(data.data()),
-                    static_cast<int>(data.size()));
+    for (const IconImage& i : images) {
+        if (i.width <= 0 || i.height <= 0 || i.width > 1024 || i.height > 1024 ||
+            i.argb.size() != static_cast<size_t>(i.width) * i.height)
+            continue;
+        data.push_back(i.width);
+        data.push_back(i.height);
+        for (uint32_t p : i.argb)
+            data.push_back(static_cast<long>(p));
+    }
+    if (data.empty())
+        XDeleteProperty(m_dpy, s->window, m_atoms._NET_WM_ICON);
+    else
+        XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_ICON, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size()));
     XFlush(m_dpy);
 }
 

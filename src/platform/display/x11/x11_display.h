@@ -67,6 +67,7 @@ class X11Display final : public dw::display::Display {
     void restack_surface(SurfaceId id, bool topmost, SurfaceId above) override;
     void set_title(SurfaceId id, const std::string& title) override;
     void set_icon(SurfaceId id, int w, int h, const uint32_t* argb) override;
+    void set_icons(SurfaceId id, std::span<const IconImage> images) override;
     void activate_surface(SurfaceId id) override;
     void iconify_surface(SurfaceId id) override;
     void restore_surface(SurfaceId id) override;

@@ -210,6 +210,7 @@ HICON CopyIcon(HICON hicon) {
     copy->mask = i->mask;
     copy->alpha = i->alpha;
     copy->shape = i->shape;
+    copy->source = i->source;
     return add_object<HICON>(std::move(copy));
 }
 

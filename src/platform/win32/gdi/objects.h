@@ -60,6 +60,9 @@ struct Icon : Object {
     std::vector<uint8_t> mask;            // the AND mask: 1 = transparent (screen shows through)
     std::vector<uint8_t> alpha;           // per-pixel alpha of 32-bit images; empty when none
     std::optional<display::Cursor> shape; // what the display shows for it as a cursor
+    // The .ico file it was loaded from, whose other pictures the desktop's
+    // icon sizes come from; null for an icon made from pixels.
+    std::shared_ptr<const std::vector<uint8_t>> source;
 };
 
 // Helpers shared by the drawing code.

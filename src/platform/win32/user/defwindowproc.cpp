@@ -169,8 +169,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETICON: {
         HICON old = wp == ICON_BIG ? w->icon_big : w->icon_small;
         (wp == ICON_BIG ? w->icon_big : w->icon_small) = reinterpret_cast<HICON>(lp);
-        if (!is_child(*w))
+        if (!is_child(*w)) {
+            show_icon(*w);
             invalidate(*w, nullptr, false, true, false);
+        }
         return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:

@@ -47,6 +47,8 @@ void unregister_hotkeys_of(HWND hwnd);
 // windows.cpp: the window's text as its surface's title, which the display
 // takes in UTF-8.
 std::string surface_title(const Window& w);
+// Shows a top-level window's icons (or its class's) to the desktop.
+void show_icon(const Window& w);
 
 // timers.cpp
 // A WM_TIMER for the earliest due timer matching the filter; when remove is

@@ -5,6 +5,7 @@
 
 #include "win32/controls.h"
 #include "win32/internal/cp1252.h"
+#include "win32/internal/gdi_support.h"
 #include "win32/internal/session.h"
 #include "win32/trace.h"
 
@@ -59,6 +60,8 @@ void realise_top_level(Window& w) {
         p.owner = owner->top->surface;
     p.title = surface_title(w);
     w.top->surface = display::current().create_surface(p);
+    if (w.cls && w.cls->icon)
+        show_icon(w);
 }
 
 // Every WM_DESTROY first (parent before children), then every WM_NCDESTROY
@@ -106,6 +109,16 @@ void send_ncdestroy(HWND hwnd) {
 
 std::string surface_title(const Window& w) {
     return cp1252::to_utf8(w.text);
+}
+
+// The sizes desktops look for: the task list, the title bar, the switcher.
+void show_icon(const Window& w) {
+    if (!w.top || !w.top->surface)
+        return;
+    static constexpr int kSizes[] = {16, 32, 48};
+    const HICON big = w.icon_big ? w.icon_big : w.cls ? w.cls->icon : nullptr;
+    const HICON icons[] = {big, w.icon_small};
+    display::current().set_icons(w.top->surface, gdi::desktop_icon_pictures(icons, kSizes));
 }
 
 } // namespace dw::user

@@ -13,7 +13,8 @@
 // against, and every optional entry point has a default here so that older
 // backends keep building. Version 2 made the text Unicode (version 1 spoke
 // Windows-1252). Version 3 added what desktops expect of a well-behaved
-// window: the kinds of surface beyond Normal and Popup.
+// window: the kinds of surface beyond Normal and Popup, and a window icon
+// of several sizes.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace dw::display {
 
@@ -70,6 +72,12 @@ struct SurfaceParams {
     bool topmost = false;
     SurfaceId owner = kNoSurface;
     std::string title; // UTF-8
+};
+
+// One picture of a window's icon, 0xAARRGGBB (straight alpha), row-major.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
 };
 
 enum class Cursor { Arrow, Hand, IBeam, Cross, Wait, SizeAll, No };
@@ -139,6 +147,19 @@ class Display {
     virtual void set_title(SurfaceId, const std::string&) {}
     // Icon pixels for the desktop's task list, 0xAARRGGBB.
     virtual void set_icon(SurfaceId, int /*w*/, int /*h*/, const uint32_t* /*argb*/) {}
+    // The icon as pictures of several sizes, from which the desktop takes
+    // the one it shows at each place (task list, switcher, title bar); none
+    // removes it. A backend without it shows the largest.
+    virtual void set_icons(SurfaceId id, std::span<const IconImage> images) {
+        const IconImage* largest = nullptr;
+        for (const IconImage& i : images)
+            if (!largest || i.width * i.height > largest->width * largest->height)
+                largest = &i;
+        if (largest)
+            set_icon(id, largest->width, largest->height, largest->argb.data());
+        else
+            set_icon(id, 0, 0, nullptr);
+    }
     virtual void activate_surface(SurfaceId) {}
     virtual void iconify_surface(SurfaceId) {}
     virtual void restore_surface(SurfaceId) {}

@@ -30,6 +30,7 @@ class HeadlessDisplay final : public Display {
     void move_surface(SurfaceId id, Rect rect) override;
     void restack_surface(SurfaceId id, bool topmost, SurfaceId above) override;
     void set_title(SurfaceId id, const std::string& title) override;
+    void set_icons(SurfaceId id, std::span<const IconImage> images) override;
     void activate_surface(SurfaceId id) override;
     void iconify_surface(SurfaceId id) override;
     void restore_surface(SurfaceId id) override;
@@ -111,6 +112,7 @@ class HeadlessDisplay final : public Display {
     Rect surface_rect(SurfaceId id) const;
     std::string surface_title(SurfaceId id) const;
     SurfaceKind surface_kind(SurfaceId id) const;
+    const std::vector<IconImage>& surface_icons(SurfaceId id) const;
     SurfaceId surface_owner(SurfaceId id) const;
     size_t surface_count() const { return m_surfaces.size(); }
     int width() const { return m_width; }
@@ -125,6 +127,7 @@ class HeadlessDisplay final : public Display {
         bool visible = false;
         bool iconified = false;
         std::vector<uint32_t> pixels; // copy of what was presented, rect size
+        std::vector<IconImage> icons;
     };
     Surface* find(SurfaceId id);
     const Surface* find(SurfaceId id) const;

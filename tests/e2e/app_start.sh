@@ -8,10 +8,20 @@ start_x 1024x768
 start_wm
 [ "$MODE" = openbox ] && start_client panel dock 40
 
-start_dyewell
+# Started by a launcher with startup notification: the id names the launch
+# on the main window, whose user time is the launch's, and the launch is
+# completed once the window is up.
+start_client watcher watch-root
+launched=$(server_time watcher)
+DESKTOP_STARTUP_ID="dyewell-e2e-first_TIME$launched" start_dyewell
 first=$DYEWELL_PID
 w=$(main_window)
 wait_map "$w" IsViewable
+[ "$(prop "$w" _NET_STARTUP_ID)" = "\"dyewell-e2e-first_TIME$launched\"" ] ||
+    fail "_NET_STARTUP_ID is $(prop "$w" _NET_STARTUP_ID)"
+[ "$(prop "$w" _NET_WM_USER_TIME)" = "$launched" ] || fail "the user time is not the launch's"
+wait_until 10 "the launch to complete" client_said watcher \
+    "^startup remove: ID=dyewell-e2e-first_TIME$launched\$"
 
 # 187 x 138 dialog units at 6 x 13 base units, plus our own frame, centred
 # as the framework centres: the work area's centre less half the size.
@@ -32,13 +42,20 @@ icon_sizes=$(xprop -id "$w" -f _NET_WM_ICON 32c _NET_WM_ICON | sed -n 's/^[^=]*=
 [ "$icon_sizes" = "16x16 32x32 48x48 " ] || fail "_NET_WM_ICON has pictures of $icon_sizes"
 
 # A second start while the first runs minimised: the first comes back and
-# the second ends within a second, showing nothing.
+# the second ends within a second, showing nothing. The second ends its own
+# launch, and the first activates at that launch's time (an id with a space
+# and quotes goes quoted).
 xdotool windowminimize --sync "$w"
 wait_map "$w" IsUnMapped
-start_dyewell
+again=$(server_time watcher)
+DESKTOP_STARTUP_ID="dyewell e2e \"second\"_TIME$again" start_dyewell
 second=$DYEWELL_PID
 wait_exit "$second" 1
 wait_map "$w" IsViewable
+wait_until 5 "the second start to end its launch" client_said watcher \
+    '^startup remove: ID="dyewell e2e \\"second\\"_TIME'"$again"'"$'
+wait_until 5 "the running copy to activate at the second launch's time" client_said watcher \
+    "^message _NET_ACTIVE_WINDOW $w 1 $again "
 [ "$(xdotool search --name '^Dyewell$' | wc -l)" -eq 1 ] || fail "more than one window"
 
 # A hung first copy delays a second start by at most the time-out.

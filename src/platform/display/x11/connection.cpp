@@ -62,6 +62,7 @@ X11Display::X11Display(::Display* dpy)
     : m_dpy(dpy), m_screen(DefaultScreen(dpy)), m_root(RootWindow(dpy, m_screen)) {
     XSetIOErrorExitHandler(m_dpy, &X11Display::on_io_error_exit, this);
     m_atoms.intern(m_dpy);
+    take_startup_id();
 
     m_image_ctx.dpy = m_dpy;
     m_image_ctx.visual = DefaultVisual(m_dpy, m_screen);
@@ -280,6 +281,8 @@ void X11Display::shutdown() {
     if (!alive())
         return;
     hand_clipboard_to_manager();
+    // A launch that showed no window ends here (a second start).
+    complete_launch();
     for (auto& [id, h] : m_hotkeys)
         ungrab_hotkey(h);
     m_hotkeys.clear();

@@ -63,6 +63,8 @@ void X11Display::dispatch(XEvent& ev) {
     switch (ev.type) {
     case KeyPress:
     case KeyRelease:
+        if (ev.type == KeyPress && s)
+            note_input(s, ev.xkey.time);
         if (w == m_root) {
             // A passive grab of ours on the root: a hotkey.
             if (ev.type == KeyPress) {
@@ -79,6 +81,8 @@ void X11Display::dispatch(XEvent& ev) {
         break;
     case ButtonPress:
     case ButtonRelease:
+        if (ev.type == ButtonPress && s)
+            note_input(s, ev.xbutton.time);
         if (s)
             handle_button(s, ev.xbutton, ev.type == ButtonPress);
         break;

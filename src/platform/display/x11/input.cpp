@@ -129,6 +129,35 @@ void X11Display::handle_button(Surface* s, const XButtonEvent& ev, bool press) {
           .modifiers = modifiers_of(ev.state)});
 }
 
+// The user's input: the time our next focus request answers, and the
+// window's _NET_WM_USER_TIME, by which the manager judges requests (a
+// pop-up's input counts for its owner, as the pop-up is not managed).
+void X11Display::note_input(Surface* s, Time t) {
+    if (t == CurrentTime)
+        return;
+    m_user_time = t;
+    if (s && !is_managed(s->params.kind))
+        s = find(s->params.owner);
+    if (s && s->mapped)
+        set_user_time_property(*s);
+}
+
+void X11Display::note_user_time(uint32_t time) {
+    // Server times wrap around; the later of two is the one ahead by less
+    // than half the range.
+    if (time != CurrentTime &&
+        (m_user_time == CurrentTime || static_cast<int32_t>(time - m_user_time) > 0))
+        m_user_time = time;
+}
+
+void X11Display::set_user_time_property(const Surface& s) {
+    if (m_user_time == CurrentTime || !is_managed(s.params.kind))
+        return;
+    const long t = static_cast<long>(m_user_time);
+    XChangeProperty(m_dpy, s.window, m_atoms._NET_WM_USER_TIME, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&t), 1);
+}
+
 void X11Display::set_active(SurfaceId id) {
     if (m_active == id)
         return;
@@ -144,10 +173,16 @@ void X11Display::set_active(SurfaceId id) {
 // reported; they are expected for a while, in case the manager refuses.
 bool X11Display::request_focus(Surface& s) {
     if (wm_running()) {
-        // The pager source (2) makes managers with focus-stealing prevention
-        // honour it: the window system asks only for the user's sake.
-        send_root_message(s.window, m_atoms._NET_ACTIVE_WINDOW, 2, static_cast<long>(m_last_time),
-                          0);
+        // As an application (source 1) with the time of the input the
+        // request answers, never as a pager (which managers obey at once):
+        // a manager that prevents focus stealing refuses a request older
+        // than what the user did since in another program.
+        constexpr long kFromApplication = 1;
+        set_user_time_property(s);
+        const Surface* active = find(m_active);
+        send_root_message(s.window, m_atoms._NET_ACTIVE_WINDOW, kFromApplication,
+                          static_cast<long>(m_user_time),
+                          active ? static_cast<long>(active->window) : 0);
     } else {
         if (!s.mapped)
             return false;

@@ -187,8 +187,13 @@ void X11Display::sync_mapping(Surface& s) {
         // Managers drop the state of withdrawn windows; say it again (as a
         // property, which is how a window about to be mapped says it).
         set_net_wm_state(s);
+        const bool managed = is_managed(s.params.kind);
+        if (managed)
+            prepare_map(s);
         s.mapped = true;
         XMapWindow(m_dpy, s.window);
+        if (managed && s.params.owner == kNoSurface)
+            complete_launch();
         return;
     }
     s.mapped = false;

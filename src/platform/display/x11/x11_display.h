@@ -41,7 +41,8 @@ struct Atoms {
     X(_MOTIF_WM_HINTS) X(UTF8_STRING) X(COMPOUND_TEXT) X(CLIPBOARD) X(TARGETS) \
     X(TEXT) X(TIMESTAMP) X(MULTIPLE) X(ATOM_PAIR) X(INCR) X(CLIPBOARD_MANAGER) \
     X(SAVE_TARGETS) X(RESOURCE_MANAGER) X(DW_SELECTION) X(DW_TIMESTAMP)        \
-    X(DW_SAVE_TARGETS)
+    X(DW_SAVE_TARGETS) X(_NET_WM_USER_TIME) X(_NET_STARTUP_ID)                 \
+    X(_NET_STARTUP_INFO) X(_NET_STARTUP_INFO_BEGIN)
     // clang-format on
 #define DW_X11_DECLARE(name) Atom name = None;
     DW_X11_ATOMS(DW_X11_DECLARE)
@@ -69,6 +70,8 @@ class X11Display final : public dw::display::Display {
     void set_icon(SurfaceId id, int w, int h, const uint32_t* argb) override;
     void set_icons(SurfaceId id, std::span<const IconImage> images) override;
     void activate_surface(SurfaceId id) override;
+    uint32_t user_time() override { return static_cast<uint32_t>(m_user_time); }
+    void note_user_time(uint32_t time) override;
     void iconify_surface(SurfaceId id) override;
     void restore_surface(SurfaceId id) override;
     void present(SurfaceId id, const PixelView& buffer, Rect dirty) override;
@@ -160,7 +163,14 @@ class X11Display final : public dw::display::Display {
     void handle_configure(Surface& s, const XConfigureEvent& ev);
     void finish_presents(Surface& s);
 
+    // Startup notification (startup.cpp): the launch that started us.
+    void take_startup_id();
+    void prepare_map(Surface& s);
+    void complete_launch();
+
     // Input.
+    void note_input(Surface* s, Time t);
+    void set_user_time_property(const Surface& s);
     void update_modifier_masks();
     unsigned modifiers_of(unsigned state) const;
     void handle_key(Surface* s, XKeyEvent& ev, bool press);
@@ -205,6 +215,11 @@ class X11Display final : public dw::display::Display {
     SurfaceId m_grab = kNoSurface;
     std::deque<Event> m_events;
     Time m_last_time = CurrentTime;
+    // The server time of the user's last key or button press in our
+    // windows, or of our launch; what our focus requests answer.
+    Time m_user_time = CurrentTime;
+    // The launch's id (DESKTOP_STARTUP_ID) until the launch is complete.
+    std::string m_startup_id;
     bool m_band_dirty = false;
     int m_wm_state = -1; // -1 unknown, 0 none, 1 running
 

@@ -13,8 +13,8 @@
 // against, and every optional entry point has a default here so that older
 // backends keep building. Version 2 made the text Unicode (version 1 spoke
 // Windows-1252). Version 3 added what desktops expect of a well-behaved
-// window: the kinds of surface beyond Normal and Popup, and a window icon
-// of several sizes.
+// window: the kinds of surface beyond Normal and Popup, a window icon of
+// several sizes, and the user's time that focus requests carry.
 #pragma once
 
 #include <cstdint>
@@ -160,7 +160,18 @@ class Display {
         else
             set_icon(id, 0, 0, nullptr);
     }
+    // The program's own activation. The desktop may refuse it when the
+    // user has turned to another program since the input the request
+    // answers (user_time), so that the program never takes the focus from
+    // what the user does.
     virtual void activate_surface(SurfaceId) {}
+    // The moment of the user's last input to this program on the desktop's
+    // own clock (for X, the server's time), or of the launch that started
+    // it; 0 while unknown.
+    virtual uint32_t user_time() { return 0; }
+    // The user acted for this program at `time` elsewhere (a second start
+    // hands its launch over): the activations that follow answer it.
+    virtual void note_user_time(uint32_t /*time*/) {}
     virtual void iconify_surface(SurfaceId) {}
     virtual void restore_surface(SurfaceId) {}
     // Puts the dirty rectangle (surface coordinates) of the buffer on the screen.

@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,6 +33,8 @@ class HeadlessDisplay final : public Display {
     void set_title(SurfaceId id, const std::string& title) override;
     void set_icons(SurfaceId id, std::span<const IconImage> images) override;
     void activate_surface(SurfaceId id) override;
+    uint32_t user_time() override { return m_user_time; }
+    void note_user_time(uint32_t time) override { m_user_time = std::max(m_user_time, time); }
     void iconify_surface(SurfaceId id) override;
     void restore_surface(SurfaceId id) override;
     void present(SurfaceId id, const PixelView& buffer, Rect dirty) override;
@@ -155,6 +158,7 @@ class HeadlessDisplay final : public Display {
     std::optional<std::string> m_clipboard;
     std::vector<uint64_t> m_beeps;
     uint64_t m_now = 0;
+    uint32_t m_user_time = 0;
     bool m_foreign_focus = false;
     std::function<void()> m_idle_hook;
     bool m_block_on_fds = false;

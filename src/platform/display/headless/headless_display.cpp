@@ -189,6 +189,24 @@ void HeadlessDisplay::warp_pointer(Point p) {
     push({.type = EventType::PointerMove, .x = p.x, .y = p.y});
 }
 
+// As a manager takes it: from where the pointer is, the surface first
+// following what the pointer did since the press.
+bool HeadlessDisplay::begin_move(SurfaceId id, Point press, int button) {
+    Surface* s = find(id);
+    if (!s || !m_desktop_moves)
+        return false;
+    if (m_pointer != press) {
+        Rect r = s->params.rect;
+        const int dx = m_pointer.x - press.x, dy = m_pointer.y - press.y;
+        r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        move_surface(id, r);
+        push({.type = EventType::Moved, .surface = id, .rect = r});
+    }
+    m_grab = kNoSurface;
+    m_move_requests.push_back({id, m_pointer, button});
+    return true;
+}
+
 bool HeadlessDisplay::grab_pointer(SurfaceId id) {
     if (!find(id))
         return false;

@@ -165,6 +165,9 @@ void X11Display::dispatch(XEvent& ev) {
         if (w == m_root) {
             if (ev.xproperty.atom == m_atoms._NET_SUPPORTING_WM_CHECK)
                 m_wm_state = -1;
+            if (ev.xproperty.atom == m_atoms._NET_SUPPORTING_WM_CHECK ||
+                ev.xproperty.atom == m_atoms._NET_SUPPORTED)
+                m_wm_supported.reset();
         } else if (s) {
             if (ev.xproperty.atom == m_atoms.WM_STATE)
                 read_wm_state(*s);

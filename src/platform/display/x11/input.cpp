@@ -268,6 +268,39 @@ void X11Display::set_cursor(SurfaceId id, Cursor c) {
     XFlush(m_dpy);
 }
 
+// EWMH: the client gives up its grab (the press's own) so that the manager
+// can take the pointer, and names the point the move starts from. That is
+// where the pointer is now: a quick drag may have moved it since the press,
+// and the window follows that part first, or the manager, which moves by
+// the motion it sees itself, would lose it.
+bool X11Display::begin_move(SurfaceId id, Point press, int button) {
+    Surface* s = find(id);
+    if (!s || !alive() || !s->mapped || !is_managed(s->params.kind) || button < 1 || button > 3 ||
+        !wm_supports(m_atoms._NET_WM_MOVERESIZE))
+        return false;
+    Window root = None, child = None;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    ErrorTrap trap(m_dpy);
+    if (!XQueryPointer(m_dpy, m_root, &root, &child, &x, &y, &wx, &wy, &mask) || trap.failed() ||
+        !(mask & (Button1Mask << (button - 1))))
+        return false;
+    if (x != press.x || y != press.y) {
+        Rect r = s->params.rect;
+        r = {r.left + x - press.x, r.top + y - press.y, r.right + x - press.x,
+             r.bottom + y - press.y};
+        move_surface(id, r);
+        push({.type = EventType::Moved, .surface = id, .rect = r});
+    }
+    if (m_grab == id)
+        ungrab_pointer();
+    XUngrabPointer(m_dpy, CurrentTime);
+    constexpr long kMove = 8, kFromApplication = 1;
+    send_root_message(s->window, m_atoms._NET_WM_MOVERESIZE, x, y, kMove, button, kFromApplication);
+    XFlush(m_dpy);
+    return true;
+}
+
 Point X11Display::pointer_position() {
     if (!alive())
         return {};

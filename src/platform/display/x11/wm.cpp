@@ -48,7 +48,21 @@ bool X11Display::wm_running() {
     return m_wm_state == 1;
 }
 
-void X11Display::send_root_message(Window w, Atom type, long l0, long l1, long l2, long l3) {
+// What the manager says it understands, read once per manager.
+bool X11Display::wm_supports(Atom hint) {
+    if (!wm_running())
+        return false;
+    if (!m_wm_supported) {
+        std::vector<Atom> atoms;
+        for (long a : read_longs(m_dpy, m_root, m_atoms._NET_SUPPORTED, XA_ATOM))
+            atoms.push_back(static_cast<Atom>(a));
+        m_wm_supported = std::move(atoms);
+    }
+    return std::find(m_wm_supported->begin(), m_wm_supported->end(), hint) != m_wm_supported->end();
+}
+
+void X11Display::send_root_message(Window w, Atom type, long l0, long l1, long l2, long l3,
+                                   long l4) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = w;
@@ -58,6 +72,7 @@ void X11Display::send_root_message(Window w, Atom type, long l0, long l1, long l
     ev.xclient.data.l[1] = l1;
     ev.xclient.data.l[2] = l2;
     ev.xclient.data.l[3] = l3;
+    ev.xclient.data.l[4] = l4;
     XSendEvent(m_dpy, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
 }
 

@@ -22,6 +22,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ struct Atoms {
     X(TEXT) X(TIMESTAMP) X(MULTIPLE) X(ATOM_PAIR) X(INCR) X(CLIPBOARD_MANAGER) \
     X(SAVE_TARGETS) X(RESOURCE_MANAGER) X(DW_SELECTION) X(DW_TIMESTAMP)        \
     X(DW_SAVE_TARGETS) X(_NET_WM_USER_TIME) X(_NET_STARTUP_ID)                 \
-    X(_NET_STARTUP_INFO) X(_NET_STARTUP_INFO_BEGIN)
+    X(_NET_STARTUP_INFO) X(_NET_STARTUP_INFO_BEGIN) X(_NET_SUPPORTED)          \
+    X(_NET_WM_MOVERESIZE)
     // clang-format on
 #define DW_X11_DECLARE(name) Atom name = None;
     DW_X11_ATOMS(DW_X11_DECLARE)
@@ -84,6 +86,7 @@ class X11Display final : public dw::display::Display {
     bool grab_pointer(SurfaceId id) override;
     void ungrab_pointer() override;
     void set_cursor(SurfaceId id, Cursor c) override;
+    bool begin_move(SurfaceId id, Point press, int button) override;
 
     bool register_hotkey(int id, unsigned modifiers, unsigned vk) override;
     void unregister_hotkey(int id) override;
@@ -146,7 +149,9 @@ class X11Display final : public dw::display::Display {
 
     // Window manager.
     bool wm_running();
-    void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0);
+    bool wm_supports(Atom hint);
+    void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
+                           long l4 = 0);
     void set_net_wm_state(Surface& s);
     bool band_is_ours(const Surface& s);
     void raise_topmost_band();
@@ -221,7 +226,8 @@ class X11Display final : public dw::display::Display {
     // The launch's id (DESKTOP_STARTUP_ID) until the launch is complete.
     std::string m_startup_id;
     bool m_band_dirty = false;
-    int m_wm_state = -1; // -1 unknown, 0 none, 1 running
+    int m_wm_state = -1;                             // -1 unknown, 0 none, 1 running
+    std::optional<std::vector<Atom>> m_wm_supported; // its _NET_SUPPORTED, once read
 
     unsigned m_alt_mask = Mod1Mask, m_super_mask = Mod4Mask;
     unsigned m_num_lock_mask = Mod2Mask, m_scroll_lock_mask = 0;

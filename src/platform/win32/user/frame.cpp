@@ -275,31 +275,55 @@ void open_system_menu(Window& w, POINT screen, bool from_keyboard) {
     g_system_menu(w.handle, screen, from_keyboard);
 }
 
-void run_move_loop(Window& w, bool from_keyboard) {
+void move_by_caption(Window& w, POINT press) {
+    if (is_child(w) || (w.style & WS_MINIMIZE))
+        return;
+    // The button's release then goes to the desktop, and the moves come
+    // back as the desktop's (WM_MOVE, without WM_ENTERSIZEMOVE).
+    if (w.top && w.top->surface &&
+        display::current().begin_move(w.top->surface, {press.x, press.y}, 1)) {
+        forget_button(1);
+        return;
+    }
+    run_move_loop(w, false, press);
+}
+
+// The window follows the pointer from where the button went down, not from
+// where the pointer is when the loop starts: a quick drag has moved it on
+// already, and its motion and even its release may be queued before the
+// loop sees them (Win32 anchors at the press too).
+void run_move_loop(Window& w, bool from_keyboard, POINT press) {
     HWND h = w.handle;
     if (is_child(w) || (w.style & WS_MINIMIZE))
         return;
     RECT start;
     GetWindowRect(h, &start);
-    POINT anchor;
-    GetCursorPos(&anchor);
     call_proc(w, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(h);
     bool done = false;
     MSG msg;
     RECT now = start;
+    auto follow = [&](POINT pt) {
+        now = start;
+        OffsetRect(&now, pt.x - press.x, pt.y - press.y);
+        SetWindowPos(h, nullptr, now.left, now.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
     while (!done && GetCapture() == h && GetMessageA(&msg, nullptr, 0, 0)) {
         switch (msg.message) {
         case WM_MOUSEMOVE:
-            if (!from_keyboard) {
-                now = start;
-                OffsetRect(&now, msg.pt.x - anchor.x, msg.pt.y - anchor.y);
-                SetWindowPos(h, nullptr, now.left, now.top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
+        case WM_NCMOUSEMOVE: // queued before the capture
+            if (!from_keyboard)
+                follow(msg.pt);
             break;
         case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP:
+            if (!from_keyboard)
+                follow(msg.pt);
+            done = true;
+            break;
         case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
             done = true;
             break;
         case WM_KEYDOWN:

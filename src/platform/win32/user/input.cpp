@@ -290,6 +290,10 @@ void handle_key(const display::Event& e) {
 
 } // namespace
 
+void forget_button(int button) {
+    g_keys[button_vk(button)] &= ~0x80;
+}
+
 void update_cursor_for_pointer() {
     display::Point p = display::current().pointer_position();
     LRESULT hit;

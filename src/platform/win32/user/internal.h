@@ -11,9 +11,13 @@ RECT client_rect_for(DWORD style, DWORD ex_style, int width, int height);
 void paint_frame(Window& w, HDC hdc);
 LRESULT frame_hit_test(Window& w, POINT screen);
 void open_system_menu(Window& w, POINT screen, bool from_keyboard);
-// Lets the user move the window with the mouse (caption drag) or with the
-// keyboard (SC_MOVE); returns when the move ends.
-void run_move_loop(Window& w, bool from_keyboard);
+// Lets the user move the window with the keyboard (SC_MOVE), or with the
+// mouse from a press on the caption at `press` (screen coordinates);
+// returns when the move ends.
+void run_move_loop(Window& w, bool from_keyboard, POINT press = {});
+// A press on the caption at `press`: the desktop moves the window when it
+// can (its snapping then applies), else the move loop runs.
+void move_by_caption(Window& w, POINT press);
 
 // painting.cpp
 // A WM_PAINT for the first window (in z-order, parents before children)
@@ -42,6 +46,9 @@ void pump_display_events();
 // Applies one display event (input, activation, close requests …).
 void handle_display_event(const display::Event& e);
 void update_cursor_for_pointer();
+// The button went up where the window system does not see it (the desktop
+// took the pointer over for a move).
+void forget_button(int button);
 void unregister_hotkeys_of(HWND hwnd);
 
 // windows.cpp: the window's text as its surface's title, which the display

@@ -14,7 +14,8 @@
 // backends keep building. Version 2 made the text Unicode (version 1 spoke
 // Windows-1252). Version 3 added what desktops expect of a well-behaved
 // window: the kinds of surface beyond Normal and Popup, a window icon of
-// several sizes, and the user's time that focus requests carry.
+// several sizes, the user's time that focus requests carry, and moves
+// handed to the desktop.
 #pragma once
 
 #include <cstdint>
@@ -189,6 +190,13 @@ class Display {
     virtual bool grab_pointer(SurfaceId) { return true; }
     virtual void ungrab_pointer() {}
     virtual void set_cursor(SurfaceId, Cursor) {}
+    // Hands a move by the pointer to the desktop, whose snapping and edge
+    // resistance then apply: the user pressed `button` at `press` (screen
+    // coordinates) on the surface's caption. When the pointer has moved
+    // since, the surface follows at once (reported as Moved). False when
+    // the desktop cannot move it (no manager that takes such requests) or
+    // the button is no longer held: the window system moves it itself.
+    virtual bool begin_move(SurfaceId /*id*/, Point /*press*/, int /*button*/) { return false; }
 
     // Global hotkeys; false when the key combination is taken.
     virtual bool register_hotkey(int id, unsigned modifiers, unsigned vk) = 0;

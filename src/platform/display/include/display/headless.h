@@ -47,6 +47,7 @@ class HeadlessDisplay final : public Display {
     bool grab_pointer(SurfaceId id) override;
     void ungrab_pointer() override { m_grab = kNoSurface; }
     void set_cursor(SurfaceId, Cursor c) override { m_cursor = c; }
+    bool begin_move(SurfaceId id, Point press, int button) override;
 
     bool register_hotkey(int id, unsigned modifiers, unsigned vk) override;
     void unregister_hotkey(int id) override;
@@ -85,6 +86,9 @@ class HeadlessDisplay final : public Display {
     // The desktop restores an iconified surface by itself (a task bar, or a
     // manager that restores a window it is asked to activate).
     void desktop_restore(SurfaceId id);
+    // Whether the desktop takes moves by the pointer over (a manager that
+    // supports them; off, as without one). The button counts as held.
+    void set_desktop_moves(bool on) { m_desktop_moves = on; }
     // A key event as another application would get it: nothing reaches our
     // surfaces, only hotkeys fire. Stands for "another window has the focus".
     void set_foreign_focus(bool foreign) { m_foreign_focus = foreign; }
@@ -107,6 +111,14 @@ class HeadlessDisplay final : public Display {
     SurfaceId active_surface() const { return m_active; }
     SurfaceId grabbing_surface() const { return m_grab; }
     SurfaceId surface_at(Point p) const;
+    // The moves handed to the desktop: the surface and the point each
+    // started from.
+    struct MoveRequest {
+        SurfaceId surface;
+        Point from;
+        int button;
+    };
+    const std::vector<MoveRequest>& move_requests() const { return m_move_requests; }
     // Top-most first.
     std::vector<SurfaceId> stacking_order() const;
     bool surface_visible(SurfaceId id) const;
@@ -160,6 +172,8 @@ class HeadlessDisplay final : public Display {
     uint64_t m_now = 0;
     uint32_t m_user_time = 0;
     bool m_foreign_focus = false;
+    bool m_desktop_moves = false;
+    std::vector<MoveRequest> m_move_requests;
     std::function<void()> m_idle_hook;
     bool m_block_on_fds = false;
 };

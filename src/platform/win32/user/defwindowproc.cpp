@@ -244,6 +244,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 open_system_menu(*w, p, false);
         }
         return 0;
+    case WM_MOUSEWHEEL:
+        // Up the parent chain until a window takes it, as Win32 does.
+        if (is_child(*w))
+            if (Window* p = find(w->parent))
+                return call_proc(*p, WM_MOUSEWHEEL, wp, lp);
+        return 0;
     case WM_HELP:
         if (is_child(*w))
             if (Window* p = find(w->parent))

@@ -323,6 +323,7 @@ void handle_display_event(const display::Event& e) {
         handle_pointer(e);
         break;
     case EventType::Wheel: {
+        // To the focus, wherever the pointer is, as Win32 delivers it.
         HWND target = GetFocus() ? GetFocus() : active_window();
         if (target)
             queue_input(target, WM_MOUSEWHEEL, MAKEWPARAM(mouse_keys(e.modifiers), e.delta),

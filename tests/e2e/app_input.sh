@@ -1,5 +1,5 @@
 # The real program under the desktop's input habits: the wheel over the
-# sliders.
+# sliders, mnemonics under a non-Latin layout.
 source "$(dirname "$0")/app_lib.sh"
 
 start_x 1024x768
@@ -32,3 +32,11 @@ for left in 11 42 74; do
     wait_until 5 "the wheel over slider $((i + 1))" clipboard_is "${want[0]}, ${want[1]}, ${want[2]}"
     i=$((i + 1))
 done
+
+# Under a Russian layout (with US as the second), Alt with the H and C keys
+# (Cyrillic er and es) toggles Hexadecimal and copies: mnemonics match by
+# the key's Latin letter. The program was started under the US layout.
+setxkbmap -layout ru,us
+xdotool key alt+Cyrillic_er alt+Cyrillic_es
+wait_until 5 "the hexadecimal copy under ru,us" clipboard_is "666666"
+setxkbmap -layout us

@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "keymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -58,6 +59,28 @@ unsigned X11Display::modifiers_of(unsigned state) const {
     return mods;
 }
 
+// The key's keysym at the first level of the active layout (group), and,
+// when that layout gives the key no virtual key (a Cyrillic or Greek
+// letter), its keysym in the first other layout that does: Win32 gives such
+// keys the virtual keys of their Latin letters, which accelerators and
+// mnemonics match by.
+void X11Display::key_symbols(const XKeyEvent& ev, KeySym typed, KeySym& base, KeySym& latin) const {
+    const int group = XkbGroupForCoreState(ev.state);
+    base = XkbKeycodeToKeysym(m_dpy, static_cast<KeyCode>(ev.keycode), group, 0);
+    latin = NoSymbol;
+    if (keysym_to_vk(base) || keysym_to_vk(typed))
+        return;
+    for (int other = 0; other < XkbNumKbdGroups; ++other) {
+        const KeySym k =
+            other == group ? NoSymbol
+                           : XkbKeycodeToKeysym(m_dpy, static_cast<KeyCode>(ev.keycode), other, 0);
+        if (keysym_to_vk(k)) {
+            latin = k;
+            return;
+        }
+    }
+}
+
 void X11Display::handle_key(Surface* s, XKeyEvent& ev, bool press) {
     // The level the modifiers select (Shift, Num Lock) gives the character;
     // the first level gives the key, except on the keypad, where Num Lock
@@ -65,12 +88,15 @@ void X11Display::handle_key(Surface* s, XKeyEvent& ev, bool press) {
     char buf[16];
     KeySym typed = NoSymbol;
     XLookupString(&ev, buf, sizeof buf, &typed, nullptr);
-    KeySym base = XLookupKeysym(&ev, 0);
+    KeySym base = NoSymbol, latin = NoSymbol;
+    key_symbols(ev, typed, base, latin);
     if (IsKeypadKey(typed) || IsKeypadKey(base))
         base = typed;
     unsigned vk = keysym_to_vk(base);
     if (!vk)
         vk = keysym_to_vk(typed);
+    if (!vk)
+        vk = keysym_to_vk(latin);
 
     unsigned mods = modifiers_of(ev.state);
     // X reports the state before the event; Win32's key state during a
@@ -94,8 +120,11 @@ void X11Display::handle_key(Surface* s, XKeyEvent& ev, bool press) {
             .vk = vk,
             .modifiers = mods,
             .repeat = repeat};
+    // Ctrl with a letter of a non-Latin layout is its Latin letter's control
+    // character, as Win32 types it (Ctrl+C copies whatever the layout).
+    const bool control = (ev.state & ControlMask) != 0;
     if (press)
-        e.ch = key_char(typed, (ev.state & ControlMask) != 0, (ev.state & m_alt_mask) != 0);
+        e.ch = key_char(control && latin ? latin : typed, control, (ev.state & m_alt_mask) != 0);
     if (vk || e.ch)
         push(e);
 }

@@ -178,6 +178,7 @@ class X11Display final : public dw::display::Display {
     void set_user_time_property(const Surface& s);
     void update_modifier_masks();
     unsigned modifiers_of(unsigned state) const;
+    void key_symbols(const XKeyEvent& ev, KeySym typed, KeySym& base, KeySym& latin) const;
     void handle_key(Surface* s, XKeyEvent& ev, bool press);
     void handle_button(Surface* s, const XButtonEvent& ev, bool press);
     void handle_focus(Surface* s, const XFocusChangeEvent& ev);

@@ -46,6 +46,11 @@ void pump_display_events();
 // Applies one display event (input, activation, close requests …).
 void handle_display_event(const display::Event& e);
 void update_cursor_for_pointer();
+// TranslateMessage, except that with `mnemonic` a letter of a layout the
+// code page cannot type gives its Latin letter as WM_CHAR too: for keys
+// that can only be mnemonics (an open menu, a dialog whose focus takes no
+// characters).
+bool translate_key(const MSG* msg, bool mnemonic);
 // The button went up where the window system does not see it (the desktop
 // took the pointer over for a move).
 void forget_button(int button);

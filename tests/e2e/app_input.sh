@@ -1,5 +1,6 @@
 # The real program under the desktop's input habits: the wheel over the
-# sliders, mnemonics under a non-Latin layout.
+# sliders, mnemonics under a non-Latin layout, the selected text that a
+# middle click pastes.
 source "$(dirname "$0")/app_lib.sh"
 
 start_x 1024x768
@@ -40,3 +41,17 @@ setxkbmap -layout ru,us
 xdotool key alt+Cyrillic_er alt+Cyrillic_es
 wait_until 5 "the hexadecimal copy under ru,us" clipboard_is "666666"
 setxkbmap -layout us
+
+# Selecting in a field makes its text the desktop's selected text (PRIMARY);
+# a middle click pastes another program's selected text at the pointer.
+primary_is() { [ "$(xclip -selection primary -o 2>/dev/null)" = "$1" ]; }
+xdotool key alt+h alt+g # decimal again; the green field's text selected
+wait_until 5 "the green field's text to be the selection" primary_is 102
+xdotool key BackSpace # the field then shows 0, with nothing selected
+wait_until 5 "the selection to go with the text" eval '! xclip -selection primary -o >/dev/null 2>&1'
+printf 77 | xclip -selection primary -i
+# Near the field's right end, behind its 0: 077 is 77.
+read -r gx gy <<<"$(client $((41 + 23)) $((104 + 10)))"
+xdotool mousemove "$gx" "$gy" click 2
+xdotool key alt+c
+wait_until 5 "the pasted green" clipboard_is "102, 77, 102"

@@ -16,7 +16,9 @@
 //   screen | workarea -> L T R B   dpi -> dpi N
 //   hotkey ID MODS VK -> hotkey ok|fail      unhotkey ID
 //   clip-set HEX | clip-fill N | clip-get -> clip HEX|none
-//   clip-save PATH -> clip-save N|none | sync | beep | quit
+//   clip-save PATH -> clip-save N|none
+//   primary-set HEX | primary-drop | primary-get -> primary HEX|none
+//   sync | beep | quit
 //
 // A surface is its colour with a one-pixel border of the inverse colour, so
 // that a screenshot shows exactly where its edges are.
@@ -347,6 +349,17 @@ bool run(Display& d, const std::string& line) {
         } else {
             std::printf("clip-save none\n");
         }
+    } else if (cmd == "primary-set") {
+        std::string hex;
+        in >> hex;
+        d.publish_primary(bytes_of(hex));
+        std::printf("primary-set\n");
+    } else if (cmd == "primary-drop") {
+        d.withdraw_primary();
+        std::printf("primary-drop\n");
+    } else if (cmd == "primary-get") {
+        const auto text = d.read_primary();
+        std::printf("primary %s\n", text ? hex_of(*text).c_str() : "none");
     } else if (cmd == "sync") {
         // A screen read is a round trip: after it, the server has handled
         // everything sent so far, and the events it caused are here.

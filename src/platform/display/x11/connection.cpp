@@ -40,10 +40,20 @@ void Atoms::intern(::Display* dpy) {
 #undef DW_X11_SLOT
     };
     constexpr int n = sizeof(names) / sizeof(names[0]);
-    Atom atoms[n];
-    XInternAtoms(dpy, const_cast<char**>(names), n, False, atoms);
-    for (int i = 0; i < n; ++i)
-        *slots[i] = atoms[i];
+    const char* all_names[n + 2];
+    Atom* all_slots[n + 2];
+    for (int i = 0; i < n; ++i) {
+        all_names[i] = names[i];
+        all_slots[i] = slots[i];
+    }
+    all_names[n] = "text/plain;charset=utf-8";
+    all_slots[n] = &text_plain_utf8;
+    all_names[n + 1] = "text/plain";
+    all_slots[n + 1] = &text_plain;
+    Atom atoms[n + 2];
+    XInternAtoms(dpy, const_cast<char**>(all_names), n + 2, False, atoms);
+    for (int i = 0; i < n + 2; ++i)
+        *all_slots[i] = atoms[i];
 }
 
 namespace {
@@ -131,7 +141,7 @@ void X11Display::on_io_error_exit(::Display*, void* self) {
     if (d->m_lost)
         return;
     d->m_lost = true;
-    d->m_clip_owned = false;
+    d->m_clipboard.owned = d->m_primary.owned = false;
     d->push({.type = EventType::DisplayLost});
 }
 

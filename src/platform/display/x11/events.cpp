@@ -193,11 +193,14 @@ void X11Display::dispatch(XEvent& ev) {
         handle_selection_request(ev.xselectionrequest);
         break;
     case SelectionClear:
-        if (ev.xselectionclear.selection == m_atoms.CLIPBOARD && m_clip_owned &&
-            (ev.xselectionclear.time == CurrentTime || ev.xselectionclear.time >= m_clip_time)) {
-            m_clip_owned = false;
-            m_transfers.clear();
-            push({.type = EventType::ClipboardLost});
+        if (OwnedSelection* sel = owned_selection(ev.xselectionclear.selection);
+            sel && sel->owned &&
+            (ev.xselectionclear.time == CurrentTime || ev.xselectionclear.time >= sel->time)) {
+            sel->owned = false;
+            if (sel == &m_clipboard) {
+                m_transfers.clear();
+                push({.type = EventType::ClipboardLost});
+            }
         }
         break;
     case MappingNotify:

@@ -49,6 +49,9 @@ struct Atoms {
 #define DW_X11_DECLARE(name) Atom name = None;
     DW_X11_ATOMS(DW_X11_DECLARE)
 #undef DW_X11_DECLARE
+    // Names that are no identifiers: the MIME types of text.
+    Atom text_plain_utf8 = None; // text/plain;charset=utf-8
+    Atom text_plain = None;      // text/plain
     void intern(::Display* dpy);
 };
 
@@ -93,6 +96,9 @@ class X11Display final : public dw::display::Display {
 
     void publish_clipboard(const std::string& text) override;
     std::optional<std::string> read_clipboard() override;
+    void publish_primary(const std::string& text) override;
+    void withdraw_primary() override;
+    std::optional<std::string> read_primary() override;
 
     void beep() override;
 
@@ -188,12 +194,20 @@ class X11Display final : public dw::display::Display {
     void ungrab_hotkey(const Hotkey& h);
     ::Cursor cursor_of(Cursor c);
 
-    // Clipboard.
+    // Selections: CLIPBOARD, and PRIMARY (the text last selected).
+    struct OwnedSelection {
+        std::string text;
+        bool owned = false;
+        Time time = CurrentTime; // when we took it
+    };
+    OwnedSelection* owned_selection(Atom selection);
     void handle_selection_request(const XSelectionRequestEvent& req);
-    bool convert_selection(Window requestor, Atom target, Atom property, Atom& type_out);
+    bool convert_selection(const OwnedSelection& sel, Window requestor, Atom target, Atom property,
+                           Atom& type_out);
     void handle_incr_property(const XPropertyEvent& ev);
     void expire_transfers();
-    std::optional<std::string> fetch_selection(Atom target, bool& answered);
+    std::optional<std::string> read_selection(Atom selection);
+    std::optional<std::string> fetch_selection(Atom selection, Atom target, bool& answered);
     void hand_clipboard_to_manager();
 
     ::Display* m_dpy;
@@ -238,9 +252,8 @@ class X11Display final : public dw::display::Display {
     std::map<Cursor, ::Cursor> m_cursors;
 
     Window m_clip_window = None;
-    std::string m_clip_text;
-    bool m_clip_owned = false;
-    Time m_clip_time = CurrentTime;
+    OwnedSelection m_clipboard, m_primary;
+    Atom m_fetching = None; // the selection whose conversion we wait for
     std::vector<IncrTransfer> m_transfers;
     size_t m_max_property_bytes = 0;
 

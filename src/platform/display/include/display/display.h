@@ -14,8 +14,8 @@
 // backends keep building. Version 2 made the text Unicode (version 1 spoke
 // Windows-1252). Version 3 added what desktops expect of a well-behaved
 // window: the kinds of surface beyond Normal and Popup, a window icon of
-// several sizes, the user's time that focus requests carry, and moves
-// handed to the desktop.
+// several sizes, the user's time that focus requests carry, moves handed to
+// the desktop, and the selected text that a middle click pastes.
 #pragma once
 
 #include <cstdint>
@@ -208,6 +208,14 @@ class Display {
     // malformed: the reader decides what such bytes mean.
     virtual void publish_clipboard(const std::string& text) = 0;
     virtual std::optional<std::string> read_clipboard() = 0;
+    // The text last selected on the desktop, which a middle click pastes
+    // (X's PRIMARY selection), in UTF-8 as the clipboard is. publish takes
+    // it over with the program's selected text (or changes that text);
+    // withdraw gives it up while it is still the program's; read returns
+    // whoever's it is, nothing when there is none.
+    virtual void publish_primary(const std::string&) {}
+    virtual void withdraw_primary() {}
+    virtual std::optional<std::string> read_primary() { return std::nullopt; }
 
     virtual void beep() {}
 

@@ -54,6 +54,15 @@ class HeadlessDisplay final : public Display {
 
     void publish_clipboard(const std::string& text) override { m_clipboard = text; }
     std::optional<std::string> read_clipboard() override { return m_clipboard; }
+    void publish_primary(const std::string& text) override {
+        m_primary = text;
+        m_primary_ours = true;
+    }
+    void withdraw_primary() override {
+        if (m_primary_ours)
+            m_primary.reset();
+    }
+    std::optional<std::string> read_primary() override { return m_primary; }
 
     void beep() override { m_beeps.push_back(m_now); }
 
@@ -95,6 +104,11 @@ class HeadlessDisplay final : public Display {
     // The desktop's clipboard changed hands to another program, with its
     // text as that program offers it (UTF-8, or bytes that claim to be).
     void set_foreign_clipboard(std::optional<std::string> text);
+    // Another program selected text (PRIMARY is its now).
+    void set_foreign_primary(std::optional<std::string> text) {
+        m_primary = std::move(text);
+        m_primary_ours = false;
+    }
 
     // Called when the program would wait for input with nothing pending
     // (inside modal loops): a test's script injects the next input here.
@@ -168,6 +182,8 @@ class HeadlessDisplay final : public Display {
     };
     std::map<int, Hotkey> m_hotkeys;
     std::optional<std::string> m_clipboard;
+    std::optional<std::string> m_primary;
+    bool m_primary_ours = false;
     std::vector<uint64_t> m_beeps;
     uint64_t m_now = 0;
     uint32_t m_user_time = 0;

@@ -59,12 +59,21 @@ class CPickerDlg : public CHelpDialog {
     afx_msg void OnForeground();
     afx_msg void OnHexadecimal();
     afx_msg void OnCopy();
+    afx_msg void OnBottomLeftButton();
+    afx_msg void OnBottomRightButton();
+    afx_msg void OnTopLeftButton();
+    afx_msg void OnTopRightButton();
     afx_msg void OnReset();
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnWebSafe();
     afx_msg void OnChangeBlue();
     afx_msg void OnChangeGreen();
     afx_msg void OnChangeRed();
     afx_msg void OnClose();
+    afx_msg void OnBottomLeft();
+    afx_msg void OnBottomRight();
+    afx_msg void OnTopLeft();
+    afx_msg void OnTopRight();
     afx_msg LRESULT OnInstanceQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -72,4 +81,9 @@ class CPickerDlg : public CHelpDialog {
     void LoadTarget(COLORREF color);
     void SetTarget(COLORREF color);
     void OnChangeChannel(CColorSlider& slider, int shift);
+
+    // Window placement.
+    void MoveKeepingPointer(CWnd& button, void (CPickerDlg::*move)());
+    void PlaceStored(int left, int top);
+    void ApplyOnTop();
 };

@@ -4,6 +4,8 @@
 
 #include "app/instance.h"
 #include "res/resource.h"
+#include "settings/settings_key.h"
+#include "settings/settings_table.h"
 
 BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_WM_SYSCOMMAND()
@@ -64,6 +66,13 @@ void CPickerDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPickerDlg::OnInitDialog() {
+    // The stored target comes first, so that the base initialisation's
+    // exchange loads the radio group from it.
+    CSettingsKey key;
+    const bool stored = key.Open(HKEY_CURRENT_USER, kSettingsPath, KEY_ALL_ACCESS) == ERROR_SUCCESS;
+    if (stored)
+        key.QueryDword(m_nTarget, "bForeground");
+
     CHelpDialog::OnInitDialog();
 
     if (CMenu* menu = GetSystemMenu(FALSE)) {
@@ -100,6 +109,10 @@ BOOL CPickerDlg::OnInitDialog() {
         OnBackground();
     else
         OnForeground();
+
+    if (stored)
+        LoadSettings(key);
+    key.Close();
     return TRUE;
 }
 
@@ -128,6 +141,15 @@ HCURSOR CPickerDlg::OnQueryDragIcon() {
 
 void CPickerDlg::OnClose() {
     UpdateData(TRUE);
+    CRect window;
+    GetWindowRect(&window);
+    // A key that cannot be created loses this run's settings, silently.
+    CSettingsKey key;
+    if (key.Create(HKEY_CURRENT_USER, kSettingsPath, nullptr, REG_OPTION_NON_VOLATILE,
+                   KEY_ALL_ACCESS, nullptr) == ERROR_SUCCESS) {
+        SaveSettings(key, window);
+        key.Close();
+    }
     CHelpDialog::OnClose();
 }
 

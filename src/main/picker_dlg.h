@@ -7,6 +7,8 @@
 #include "controls/value_edit.h"
 #include "dialogs/help_dialog.h"
 
+class CSettingsKey;
+
 class CPickerDlg : public CHelpDialog {
   public:
     explicit CPickerDlg(CWnd* pParent = nullptr);
@@ -86,4 +88,8 @@ class CPickerDlg : public CHelpDialog {
     void MoveKeepingPointer(CWnd& button, void (CPickerDlg::*move)());
     void PlaceStored(int left, int top);
     void ApplyOnTop();
+
+    // The settings store's read (after the target) and write orders.
+    void LoadSettings(CSettingsKey& key);
+    void SaveSettings(CSettingsKey& key, const CRect& window);
 };

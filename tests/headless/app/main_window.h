@@ -1,7 +1,9 @@
 // The main window on the headless display, opened as the program opens it
-// (but modeless, so that a test can drive it between pumps).
+// (but modeless, so that a test can drive it between pumps), with settings
+// of the test's own: a configuration directory that starts empty.
 #pragma once
 
+#include "../../unit/kernel/kernel_test.h"
 #include "harness.h"
 
 #include "app/picker_app.h"
@@ -17,6 +19,10 @@
 class MainWindow : public ::testing::Test {
   protected:
     dw::test::Harness h;
+    // After the harness, which points the process at a configuration of its
+    // own the first time; this test's replaces it until the test ends.
+    dw::test::TempDir config_dir;
+    dw::test::ScopedEnv config_home{"XDG_CONFIG_HOME", config_dir / "config"};
     std::unique_ptr<CPickerDlg> dlg;
 
     void SetUp() override {

@@ -9,6 +9,10 @@
 
 class CSettingsKey;
 
+// Pick mode's timer on the main window, and its period.
+#define IDT_PICK 1
+#define PICK_PERIOD_MS 80
+
 class CPickerDlg : public CHelpDialog {
   public:
     explicit CPickerDlg(CWnd* pParent = nullptr);
@@ -60,6 +64,7 @@ class CPickerDlg : public CHelpDialog {
     afx_msg void OnBackground();
     afx_msg void OnForeground();
     afx_msg void OnHexadecimal();
+    afx_msg void OnOptions();
     afx_msg void OnCopy();
     afx_msg void OnBottomLeftButton();
     afx_msg void OnBottomRightButton();

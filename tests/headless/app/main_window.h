@@ -42,6 +42,9 @@ class MainWindow : public ::testing::Test {
         h.pretranslate = [this](MSG& msg) {
             return dlg && dlg->GetSafeHwnd() && dlg->PreTranslateMessage(&msg);
         };
+        // The main window, as the program makes it before it runs the dialog:
+        // the owner of the dialogs that name no parent.
+        AfxGetApp()->m_pMainWnd = dlg.get();
         ASSERT_TRUE(dlg->Create(IDD_DYEWELL_DIALOG));
         h.pump();
     }
@@ -49,6 +52,7 @@ class MainWindow : public ::testing::Test {
         if (dlg && dlg->GetSafeHwnd())
             dlg->DestroyWindow();
         h.pretranslate = nullptr;
+        AfxGetApp()->m_pMainWnd = nullptr;
         dlg.reset();
         h.pump();
     }

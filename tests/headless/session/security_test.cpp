@@ -80,6 +80,21 @@ bool seen_as_stranger(int, uid_t* uid) {
     return true;
 }
 
+pid_t g_refusing = 0;
+
+// Holds a caller of the refusing process back until that has hung up.
+void wait_for_hang_up(int fd) {
+    ucred listener{};
+    socklen_t len = sizeof listener;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &listener, &len) != 0 ||
+        listener.pid != g_refusing)
+        return;
+    pollfd p{fd, POLLRDHUP, 0};
+    ::alarm(60);
+    ::poll(&p, 1, -1);
+    ::alarm(0);
+}
+
 } // namespace
 
 TEST(SessionSecurity, AConnectionFromAnotherUserIsRefused) {
@@ -101,23 +116,33 @@ TEST(SessionSecurity, AConnectionFromAnotherUserIsRefused) {
     });
     ASSERT_EQ(stranger_check.wait(), 'r');
     ASSERT_EQ(plain.wait(), 'r');
+    g_refusing = stranger_check.pid();
     const UINT q = RegisterWindowMessageA("dyewell-test-security");
-    int answered = 0, refused = 0;
-    for (HWND w : foreign_top_levels()) {
-        DWORD_PTR r = 0;
-        if (SendMessageTimeoutA(w, q, 0, 0, SMTO_BLOCK, 2000, &r)) {
-            ++answered;
-            EXPECT_EQ(foreign_pid(w), plain.pid());
-        } else {
+    // The refusing listener hangs up as soon as it accepts, which may come
+    // after the request is sent or, as the hook makes sure, before it.
+    for (seams::ConnectedHook hook : {seams::ConnectedHook{}, wait_for_hang_up}) {
+        SCOPED_TRACE(hook ? "hung up before the request was sent" : "as the processes ran");
+        seams::set_connected_hook(hook);
+        int answered = 0, refused = 0;
+        for (HWND w : foreign_top_levels()) {
+            DWORD_PTR r = 0;
+            if (SendMessageTimeoutA(w, q, 0, 0, SMTO_BLOCK, 2000, &r)) {
+                ++answered;
+                EXPECT_EQ(foreign_pid(w), plain.pid());
+                continue;
+            }
             ++refused;
             EXPECT_EQ(foreign_pid(w), stranger_check.pid());
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
             EXPECT_FALSE(ShowWindow(w, SW_RESTORE));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
             EXPECT_FALSE(SetForegroundWindow(w));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
         }
+        seams::set_connected_hook(nullptr);
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(refused, 1);
     }
-    EXPECT_EQ(answered, 1);
-    EXPECT_EQ(refused, 1);
 }
 
 TEST(SessionSecurity, ARealProcessOfAnotherUidGetsNoAnswer) {

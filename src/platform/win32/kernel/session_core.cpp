@@ -33,6 +33,7 @@ using kernel::UniqueFd;
 
 std::atomic<int64_t> g_clock_offset{0};
 std::atomic<seams::PeerUidSource> g_peer_uid_source{nullptr};
+std::atomic<seams::ConnectedHook> g_connected_hook{nullptr};
 
 // The message loop looks for messages far more often than anyone reads the
 // page; these keep the bookkeeping to a few stores.
@@ -202,6 +203,11 @@ bool accepted_peer_uid(int fd, uid_t* uid) {
     return so_peercred_uid(fd, uid);
 }
 
+void note_connected(int fd) {
+    if (auto hook = g_connected_hook.load())
+        hook(fd);
+}
+
 void publish_windows() {
     Session& s = state();
     if (!s.active)
@@ -286,6 +292,9 @@ void set_peer_uid_source(PeerUidSource source) {
 }
 void set_clock_offset_ms(int64_t offset) {
     g_clock_offset.store(offset);
+}
+void set_connected_hook(ConnectedHook hook) {
+    g_connected_hook.store(hook);
 }
 } // namespace seams
 

@@ -56,6 +56,8 @@ uint64_t now_ms();
 bool make_address(const Session& s, const std::string& file, sockaddr_un& addr);
 // The user at the other end of an accepted connection (through the seam).
 bool accepted_peer_uid(int fd, uid_t* uid);
+// A caller's connection is ready for its request (the seam's hook, if set).
+void note_connected(int fd);
 // Writes this process's window list to its page; unless forced, only when
 // it changed.
 void publish_windows();

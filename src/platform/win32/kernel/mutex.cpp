@@ -3,9 +3,10 @@
 // it holds a shared flock on that file, which the kernel drops when the
 // process ends, however it ends. Creating takes the session's guard lock
 // first, so that two processes never both believe they created the name.
-#include "win32/internal/handle_table.h"
 #include "session_core.h"
 #include "unique_fd.h"
+#include "win32/internal/handle_table.h"
+#include "win32/internal/session_dir.h"
 #include "win32/kernel.h"
 #include "win32/trace.h"
 
@@ -86,13 +87,15 @@ std::string_view strip_namespace(std::string_view name) {
 class GuardLock {
   public:
     explicit GuardLock(int dir) {
-        UniqueFd fd(::openat(dir, "guard", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd)
+        OpenedFile file = session::open_session_file(dir, "guard", O_RDWR | O_CREAT);
+        if (!file) {
+            DW_TRACE(kernel, "cannot use the mutexes' guard: %s", file.problem().c_str());
             return;
-        while (::flock(fd.get(), LOCK_EX) != 0)
+        }
+        while (::flock(file.fd.get(), LOCK_EX) != 0)
             if (errno != EINTR)
                 return;
-        m_fd = std::move(fd);
+        m_fd = std::move(file.fd);
     }
     bool ok() const { return static_cast<bool>(m_fd); }
 
@@ -106,7 +109,10 @@ int mutex_dir() {
         return -1;
     if (::mkdirat(session, "mutex", 0700) != 0 && errno != EEXIST)
         return -1;
-    return ::openat(session, "mutex", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    UniqueFd dir(::openat(session, "mutex", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir || !session::is_private_dir(dir.get(), ::geteuid()))
+        return -1;
+    return dir.release();
 }
 
 // Marks the name in the session; sets existed when another process holds it.
@@ -120,9 +126,12 @@ bool mark_in_session(const std::string& file, NamedMark& mark, bool& existed) {
     GuardLock guard(dir.get());
     if (!guard.ok())
         return false;
-    UniqueFd fd(::openat(dir.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd)
+    OpenedFile opened = session::open_session_file(dir.get(), file.c_str(), O_RDWR | O_CREAT);
+    if (!opened) {
+        DW_TRACE(kernel, "cannot mark mutex %s: %s", file.c_str(), opened.problem().c_str());
         return false;
+    }
+    UniqueFd fd = std::move(opened.fd);
     // Only creators take the exclusive lock, and only under the guard, so
     // the shared lock below never waits for long.
     existed = ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0;

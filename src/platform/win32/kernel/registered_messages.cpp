@@ -113,10 +113,13 @@ std::string read_all(int fd) {
 // Lines that do not parse, or that reuse a number, are passed over; a last
 // line without its newline was cut short by a writer that died.
 UINT register_in_session(int dir, const std::string& name) {
-    UniqueFd fd(
-        ::openat(dir, "messages", O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd)
+    kernel::OpenedFile file =
+        session::open_session_file(dir, "messages", O_RDWR | O_CREAT | O_APPEND);
+    if (!file) {
+        DW_TRACE(kernel, "cannot use the session's message table: %s", file.problem().c_str());
         return 0;
+    }
+    const UniqueFd fd = std::move(file.fd);
     while (::flock(fd.get(), LOCK_EX) != 0)
         if (errno != EINTR)
             return 0;

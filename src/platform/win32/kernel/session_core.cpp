@@ -208,6 +208,15 @@ void note_connected(int fd) {
         hook(fd);
 }
 
+kernel::OpenedFile open_session_file(int dir, const char* name, int flags) {
+    kernel::OpenedFile file = kernel::open_regular(dir, name, flags, kernel::Links::Refuse);
+    if (file && file.st.st_uid != ::geteuid()) {
+        file.fd.reset();
+        file.error = EPERM;
+    }
+    return file;
+}
+
 void publish_windows() {
     Session& s = state();
     if (!s.active)

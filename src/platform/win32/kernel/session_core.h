@@ -3,6 +3,7 @@
 // the session clock.
 #pragma once
 
+#include "regular_file.h"
 #include "session_state.h"
 #include "unique_fd.h"
 
@@ -61,6 +62,10 @@ void note_connected(int fd);
 // Writes this process's window list to its page; unless forced, only when
 // it changed.
 void publish_windows();
+
+// A file of the session directory, opened as kernel::open_regular does with
+// links refused, and kept only when it is the user's own.
+kernel::OpenedFile open_session_file(int dir, const char* name, int flags);
 
 // Removes the files of processes that died, and of starts that never finished.
 void clean_dead_files(Session& s);

@@ -43,13 +43,13 @@ std::vector<std::string> list_dir(const Session& s) {
 
 // True when the file's owner process is gone: only the owner holds its lock.
 bool owner_dead(const Session& s, const std::string& file, UniqueFd* keep = nullptr) {
-    UniqueFd fd(::openat(s.dirfd.get(), file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd)
-        return errno == ENOENT;
-    if (::flock(fd.get(), LOCK_SH | LOCK_NB) == 0)
+    kernel::OpenedFile opened = open_session_file(s.dirfd.get(), file.c_str(), O_RDONLY);
+    if (!opened)
+        return opened.missing();
+    if (::flock(opened.fd.get(), LOCK_SH | LOCK_NB) == 0)
         return true;
     if (keep)
-        *keep = std::move(fd);
+        *keep = std::move(opened.fd);
     return false;
 }
 

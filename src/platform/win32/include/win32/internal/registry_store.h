@@ -33,4 +33,15 @@ void set_save_hook(SaveHook hook);
 // The file of a hive for the environment as it is now.
 std::string hive_path(std::string_view root_name);
 
+// Reading a hive file. Only a regular file is read (a FIFO, device or
+// directory there is refused without waiting), and none larger than a hive
+// may grow; problem says why a file could not be read.
+enum class HiveReadStatus { Ok, Missing, Failed };
+struct HiveRead {
+    HiveReadStatus status = HiveReadStatus::Failed;
+    std::string text;
+    std::string problem;
+};
+HiveRead read_hive_file(const std::string& path);
+
 } // namespace dw::registry

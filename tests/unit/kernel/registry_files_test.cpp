@@ -1,6 +1,6 @@
 // Hive files that are not plain files: a FIFO, a directory, a file larger
-// than a hive may be. None may stall the program, and none may lose the
-// user's settings.
+// than a hive may be, and the symbolic links that dotfile managers make.
+// None may stall the program, and none may lose the user's settings.
 #include "kernel_test.h"
 #include "win32/internal/registry_hive.h"
 #include "win32/internal/registry_store.h"
@@ -129,4 +129,82 @@ TEST_F(RegistryFiles, WhatIsNotARegularFileIsRefusedAtOnceAndLeftAlone) {
         EXPECT_EQ(on_disk(home.hive, "nSize").first, 100u);
         EXPECT_EQ(on_disk(home.hive, "nPixels").first, 9u);
     }
+}
+
+TEST_F(RegistryFiles, AHiveThatIsALinkStaysALinkAndItsTargetIsReplaced) {
+    ConfigHome home;
+    const std::string& hive = home.hive;
+    // The links from the hive to the file a dotfile manager keeps; the last
+    // one's target is the file, which exists unless the row says otherwise.
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // link, its text
+        std::string target;
+        bool target_exists;
+    } cases[] = {
+        {"a relative link",
+         {{hive, "../../../dotfiles/HKEY_CURRENT_USER.reg"}},
+         home.dir / "dotfiles/HKEY_CURRENT_USER.reg",
+         true},
+        {"a chain of an absolute and a relative link",
+         {{hive, home.dir / "links/hive.reg"},
+          {home.dir / "links/hive.reg", "../dotfiles/kept.reg"}},
+         home.dir / "dotfiles/kept.reg",
+         true},
+        {"a link whose target is not there yet",
+         {{hive, "../../../dotfiles/new.reg"}},
+         home.dir / "dotfiles/new.reg",
+         false},
+    };
+    ASSERT_EQ(::mkdir((home.dir / "links").c_str(), 0700), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.target_exists)
+            dw::test::write_file(c.target, kTheirs);
+        for (const auto& [link, text] : c.links)
+            ASSERT_EQ(::symlink(text.c_str(), link.c_str()), 0);
+
+        EXPECT_EQ(write_dword("nSize", 100), ERROR_SUCCESS);
+        for (const auto& [link, text] : c.links) {
+            EXPECT_EQ(kind_of(link), static_cast<mode_t>(S_IFLNK)) << link;
+            EXPECT_EQ(link_text(link), text);
+        }
+        EXPECT_EQ(on_disk(c.target, "nSize"),
+                  std::make_pair(std::optional<DWORD>(100), c.target_exists));
+        const std::string name = c.target.substr(c.target.rfind('/') + 1);
+        EXPECT_EQ(names_in(home.dir / "dotfiles"), (std::vector<std::string>{name, name + ".lock"}))
+            << "the new file was written beside the target";
+        EXPECT_EQ(names_in(home.registry), (std::vector<std::string>{"HKEY_CURRENT_USER.reg"}));
+
+        // Another process reads the new value through the link.
+        HKEY key = nullptr;
+        DWORD v = 0, size = 4;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        EXPECT_EQ(
+            RegQueryValueExA(key, "nSize", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size),
+            ERROR_SUCCESS);
+        EXPECT_EQ(v, 100u);
+        RegCloseKey(key);
+        ASSERT_EQ(::system(("rm -rf " + hive + " " + (home.dir / "links/*") + " " +
+                            (home.dir / "dotfiles/*"))
+                               .c_str()),
+                  0);
+    }
+}
+
+TEST_F(RegistryFiles, LinksThatGoRoundInACircleAreNotReplaced) {
+    ConfigHome home;
+    const std::string& hive = home.hive;
+    const std::string other = home.dotfiles + "/loop.reg";
+    ASSERT_EQ(::symlink(other.c_str(), hive.c_str()), 0);
+    ASSERT_EQ(::symlink(hive.c_str(), other.c_str()), 0);
+    EXPECT_NE(write_dword("nSize", 100), ERROR_SUCCESS);
+    EXPECT_EQ(link_text(hive), other);
+    EXPECT_EQ(link_text(other), hive);
+
+    // The value waits for a hive it can be written to.
+    ASSERT_EQ(::unlink(other.c_str()), 0);
+    EXPECT_EQ(write_dword("nPixels", 9), ERROR_SUCCESS);
+    EXPECT_EQ(on_disk(other, "nSize").first, 100u);
+    EXPECT_EQ(link_text(hive), other);
 }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
@@ -84,6 +85,40 @@ bool write_all(int fd, const char* p, size_t n) {
         n -= static_cast<size_t>(w);
     }
     return true;
+}
+
+// Where the hive's links lead. A save replaces that file, so that the links
+// stay; a relative link is taken from the directory it is in, as the system
+// does. A hive that is missing, or a link whose target is missing, is the
+// file the save creates.
+bool resolve_links(std::string path, std::string& out) {
+    // The system's own limit of links followed in one lookup.
+    constexpr int kMaxLinks = 40;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return false;
+            out = path;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            out = path;
+            return true;
+        }
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n < 0)
+            return false;
+        if (n == 0 || static_cast<size_t>(n) == sizeof target) {
+            errno = n == 0 ? ENOENT : ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(target, static_cast<size_t>(n));
+        path = next[0] == '/' ? next : dir_of(path) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
 }
 
 bool sync_dir(const std::string& dir) {
@@ -281,7 +316,14 @@ long HiveFile::save(uint64_t owner) {
 long HiveFile::lock_and_write(uint64_t owner, Hive& merged) {
     if (!make_private_dirs(dir_of(m_path)))
         return error_from_errno(errno);
-    const std::string& target = m_path;
+    std::string target;
+    if (!resolve_links(m_path, target)) {
+        DW_TRACE(registry, "cannot follow the links of %s: %s", m_path.c_str(),
+                 std::strerror(errno));
+        return error_from_errno(errno);
+    }
+    // The lock stands beside the file that is replaced, so that writers that
+    // reach it by other links still take turns.
     kernel::OpenedFile lock = kernel::open_regular(AT_FDCWD, (target + ".lock").c_str(),
                                                    O_RDWR | O_CREAT, kernel::Links::Refuse);
     if (!lock) {

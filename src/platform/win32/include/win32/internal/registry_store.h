@@ -7,6 +7,10 @@
 // with flock while they merge and replace the file; <ROOT>.reg.tmp-<pid>,
 // the new file while it is written; and <ROOT>.reg.damaged-<n>, the
 // original of a file that did not parse, kept before it was first replaced.
+//
+// The hive may be a symbolic link (a dotfile manager keeps the real file
+// elsewhere): a save then replaces the file at the end of the links, and the
+// lock, temporary and damaged files are kept beside that file.
 #pragma once
 
 #include <string>

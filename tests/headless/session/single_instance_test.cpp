@@ -254,3 +254,74 @@ TEST(SessionHandshake, OnlySmtoBlockKeepsTheSenderFromAnsweringMeanwhile) {
     EXPECT_EQ(static_cast<LRESULT>(r), -1) << "with SMTO_BLOCK the echo waited in vain";
     DestroyWindow(mine);
 }
+
+TEST(SessionHandshake, ASessionDirectoryThatCannotBeSharedDoesNotEndSingleInstance) {
+    // What the copies find where their session directory should be.
+    const struct {
+        const char* what;
+        void (*make)(const std::string& dir, const std::string& theirs);
+    } found[] = {
+        {"a link planted by someone else",
+         [](const std::string& d, const std::string& t) {
+             ASSERT_EQ(::symlink(t.c_str(), d.c_str()), 0);
+         }},
+        {"the user's own directory, readable by all",
+         [](const std::string& d, const std::string&) { ASSERT_EQ(::mkdir(d.c_str(), 0755), 0); }},
+    };
+    for (const auto& row : found) {
+        SCOPED_TRACE(row.what);
+        TempDir runtime, cache, theirs;
+        row.make(runtime / "dyewell", theirs.path());
+        auto in_place = [&] {
+            ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+            ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+        };
+        Child first([&](ChildLink& l) {
+            in_place();
+            running_copy(l, false);
+        });
+        ASSERT_EQ(first.wait(), 'r');
+        Child second([&](ChildLink& l) {
+            in_place();
+            CreateMutexA(nullptr, FALSE, kInstance);
+            const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+            Handshake h;
+            const HWND found = h.find();
+            l.send(existed);
+            l.send(found ? dw::session::foreign_pid(found) : pid_t{0});
+        });
+        EXPECT_TRUE(second.receive<bool>());
+        EXPECT_EQ(second.receive<pid_t>(), first.pid());
+    }
+}
+
+TEST(SessionHandshake, WithoutASessionTheUserIsToldOnceThatSingleInstanceIsOff) {
+    TempDir runtime, home, theirs;
+    ASSERT_EQ(::symlink(theirs.path().c_str(), (runtime / "dyewell").c_str()), 0);
+    dw::test::write_file(home / "cache", "not a directory");
+    const std::string said = home / "stderr";
+    Child alone([&](ChildLink& l) {
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        dw::session::ensure_started();
+        // Everything still works within the process, and nothing more is said.
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, kInstance);
+        const bool created = mutex && GetLastError() == ERROR_SUCCESS;
+        const bool registered = RegisterWindowMessageA("dyewell-test-alone") != 0;
+        make_window("Alone", {});
+        l.signal(created && registered ? 'y' : 'n');
+    });
+    ASSERT_EQ(alone.wait(), 'y');
+    alone.kill();
+    std::vector<std::string> lines;
+    std::istringstream text(dw::test::read_file(said));
+    for (std::string line; std::getline(text, line);)
+        if (!line.starts_with("[")) // trace lines, when DYEWELL_TRACE asks for them
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("single instance is off"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(runtime / "dyewell is a symbolic link"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(home / "cache"), std::string::npos) << lines[0];
+}

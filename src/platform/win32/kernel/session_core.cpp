@@ -78,6 +78,14 @@ void forget_inherited() {
     s.published_once = false;
 }
 
+// Without a session every start of the program opens its own window; the
+// user is told once, on the one channel a desktop program has for it.
+void say_single_instance_is_off(const std::string& why) {
+    DW_TRACE(session, "no desktop session: %s", why.c_str());
+    std::fprintf(stderr, "%s: no desktop session, so single instance is off: %s\n",
+                 program_invocation_short_name, why.c_str());
+}
+
 void drop_partial(Session& s, const std::string& temp_name) {
     if (s.page)
         ::munmap(s.page, kPageSize);
@@ -123,15 +131,16 @@ void start(Session& s) {
     std::call_once(at_fork, [] { ::pthread_atfork(nullptr, nullptr, forget_inherited); });
 
     s.uid = ::geteuid();
-    auto dir = prepare_session_dir(dir_request_from_environment());
+    std::string why;
+    auto dir = prepare_session_dir(dir_request_from_environment(), &why);
     if (!dir) {
-        DW_TRACE(session, "no desktop session: this process runs alone");
+        say_single_instance_is_off(why);
         return;
     }
     s.dir = *dir;
     s.dirfd.reset(::open(s.dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!s.dirfd || !is_private_dir(s.dirfd.get(), s.uid)) {
-        DW_TRACE(session, "no desktop session: %s changed under us", s.dir.c_str());
+        say_single_instance_is_off(s.dir + " changed while it was being opened");
         s.dirfd.reset();
         return;
     }
@@ -148,8 +157,8 @@ void start(Session& s) {
     if (!create_page(s, temp_name) || !create_socket(s) ||
         ::renameat(s.dirfd.get(), temp_name.c_str(), s.dirfd.get(), (s.name + ".state").c_str()) !=
             0) {
-        DW_TRACE(session, "no desktop session: cannot set up %s/%s: %s", s.dir.c_str(),
-                 s.name.c_str(), std::strerror(errno));
+        say_single_instance_is_off("cannot set up " + s.dir + "/" + s.name + " (" +
+                                   std::strerror(errno) + ")");
         drop_partial(s, temp_name);
         return;
     }

@@ -3,9 +3,9 @@
 // registered message whose answer is its own number, and activation of the
 // window that answered.
 #include "session_test.h"
-#include "win32/internal/session_dir.h"
 #include "win32/internal/session_seams.h"
-#include "win32/internal/session_wire.h"
+
+#include <poll.h>
 
 using namespace dw::test;
 using std::chrono::steady_clock;
@@ -253,6 +253,42 @@ TEST(SessionHandshake, OnlySmtoBlockKeepsTheSenderFromAnsweringMeanwhile) {
     EXPECT_TRUE(SendMessageTimeoutA(windows[0], ping, 0, me, SMTO_BLOCK, 5000, &r));
     EXPECT_EQ(static_cast<LRESULT>(r), -1) << "with SMTO_BLOCK the echo waited in vain";
     DestroyWindow(mine);
+}
+
+TEST(SessionHandshake, CallersThatHoldEveryConnectionDoNotHideTheRunningCopy) {
+    Child first([](ChildLink& l) { running_copy(l, false); });
+    ASSERT_EQ(first.wait(), 'r');
+    // Another process of the user connects, asks once so that it is surely
+    // accepted, and keeps the connection: first as many as are served at
+    // once, then a flood of three times as many more.
+    Child holder([&](ChildLink& l) {
+        const std::string socket = socket_of(first.pid());
+        std::vector<Fd> held;
+        uint32_t seq = 0;
+        for (size_t wave : {dw::session::kMaxConnections, 3 * dw::session::kMaxConnections}) {
+            for (size_t i = 0; i < wave; ++i) {
+                Fd fd = connect_raw(socket);
+                const auto p = dw::session::encode(request_to(first.pid(), ++seq));
+                if (::send(fd.get(), p.data(), p.size(), MSG_NOSIGNAL) != ssize_t(p.size()))
+                    ::_exit(4);
+                pollfd answer{fd.get(), POLLIN, 0};
+                if (::poll(&answer, 1, 60000) != 1)
+                    ::_exit(5);
+                held.push_back(std::move(fd));
+            }
+            l.signal();
+            l.wait();
+        }
+    });
+    for (int wave = 0; wave < 2; ++wave) {
+        SCOPED_TRACE(wave == 0 ? "every connection held" : "after a flood");
+        ASSERT_EQ(holder.wait(), 'r');
+        Handshake h;
+        const HWND found = h.find();
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(dw::session::foreign_pid(found), first.pid());
+        holder.signal();
+    }
 }
 
 TEST(SessionHandshake, ASessionDirectoryThatCannotBeSharedDoesNotEndSingleInstance) {

@@ -22,7 +22,8 @@ struct Connection {
     uint64_t id = 0;
     double tokens = 0;
     uint64_t refilled_ms = 0;
-    bool busy = false; // its request is being handled (handlers may re-enter service())
+    uint64_t heard_ms = 0; // when it was accepted, last sent a packet or was answered
+    bool busy = false;     // its request is being handled (handlers may re-enter service())
 };
 
 struct Session {

@@ -40,9 +40,17 @@ std::string OpenedFile::problem() const {
 
 OpenedFile open_regular(int dir, const char* name, int flags, Links links, mode_t mode) {
     OpenedFile out;
-    // Opening a FIFO for reading would wait for a writer, and a device may
-    // wait for its hardware; O_NONBLOCK makes both return at once, so that
-    // the check below gets to see them.
+    // What is there already is looked at before it is opened, so that a
+    // device's driver never sees an open of ours.
+    struct stat before {};
+    if (::fstatat(dir, name, &before, links == Links::Refuse ? AT_SYMLINK_NOFOLLOW : 0) == 0 &&
+        !S_ISREG(before.st_mode)) {
+        out.refused_kind = before.st_mode & S_IFMT;
+        return out;
+    }
+    // It may be replaced meanwhile. Opening a FIFO for reading would wait
+    // for a writer, and a device may wait for its hardware: O_NONBLOCK makes
+    // both return at once, and the descriptor is checked again.
     flags |= O_NONBLOCK | O_CLOEXEC;
     if (links == Links::Refuse)
         flags |= O_NOFOLLOW;

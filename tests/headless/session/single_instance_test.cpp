@@ -361,3 +361,28 @@ TEST(SessionHandshake, WithoutASessionTheUserIsToldOnceThatSingleInstanceIsOff) 
     EXPECT_NE(lines[0].find(runtime / "dyewell is a symbolic link"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(home / "cache"), std::string::npos) << lines[0];
 }
+
+TEST(SessionHandshake, AStartThatHasNotLockedItsPageYetIsNotTakenForDead) {
+    // A process that has just made its page and not yet locked it, and one
+    // that died at that point.
+    Child starting([](ChildLink& l) {
+        l.signal();
+        l.wait();
+    });
+    ASSERT_EQ(starting.wait(), 'r');
+    const pid_t dead = fork_child([] { return 0; });
+    wait_child(dead);
+    TempDir runtime;
+    Child newcomer([&](ChildLink& l) {
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        const auto dir =
+            dw::session::prepare_session_dir(dw::session::dir_request_from_environment());
+        const std::string live = *dir + "/.new-proc-" + std::to_string(starting.pid()) + "-01";
+        const std::string left = *dir + "/.new-proc-" + std::to_string(dead) + "-02";
+        dw::test::write_file(live, "");
+        dw::test::write_file(left, "");
+        dw::session::ensure_started();
+        l.signal(file_exists(live) && !file_exists(left) ? 'y' : 'n');
+    });
+    EXPECT_EQ(newcomer.wait(), 'y');
+}

@@ -23,29 +23,51 @@ std::string plant_fifo(const std::string& runtime, const char* name) {
 } // namespace
 
 TEST(SessionFiles, AFifoInPlaceOfASessionFileIsRefusedWithoutWaiting) {
-    // Each: the file, and a use of it that must give up rather than wait.
+    // Each: the file, a use of it that must give up rather than wait, and
+    // whether the user is told that single instance is off.
     const struct {
         const char* file;
         bool (*refused)();
+        bool told;
     } planted[] = {
-        {"messages", [] { return RegisterWindowMessageA("dyewell-test-fifo") == 0; }},
-        {"mutex/guard", [] { return CreateMutexA(nullptr, FALSE, "fifo-test") == nullptr; }},
-        {"mutex/m-fifo-test", [] { return CreateMutexA(nullptr, FALSE, "fifo-test") == nullptr; }},
-        {"clipboard.lock", [] { return !OpenClipboard(nullptr); }},
+        {"messages", [] { return RegisterWindowMessageA("dyewell-test-fifo") == 0; }, true},
+        {"mutex/guard", [] { return CreateMutexA(nullptr, FALSE, "fifo-test") == nullptr; }, true},
+        {"mutex/m-fifo-test", [] { return CreateMutexA(nullptr, FALSE, "fifo-test") == nullptr; },
+         true},
+        {"clipboard.lock", [] { return !OpenClipboard(nullptr); }, false},
         // What looks like another process's page, or a start of one.
-        {"proc-1-0000000000000001.state", [] { return foreign_top_levels().empty(); }},
-        {".new-proc-1-0000000000000001", [] { return foreign_top_levels().empty(); }},
+        {"proc-1-0000000000000001.state", [] { return foreign_top_levels().empty(); }, false},
+        {".new-proc-1-0000000000000001", [] { return foreign_top_levels().empty(); }, false},
     };
     for (const auto& row : planted) {
         SCOPED_TRACE(row.file);
         TempDir runtime;
+        const std::string said = runtime / "stderr";
         Child child([&](ChildLink& l) {
             const std::string fifo = plant_fifo(runtime.path(), row.file);
+            ::dup2(::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
             const bool refused = row.refused();
             struct stat st {};
             const bool left_alone = ::lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
             l.signal(refused && left_alone ? 'y' : 'n');
         });
         EXPECT_EQ(child.wait(), 'y');
+        child.kill();
+        std::vector<std::string> lines;
+        std::istringstream text(dw::test::read_file(said));
+        for (std::string line; std::getline(text, line);)
+            if (!line.starts_with("[")) // trace lines, when DYEWELL_TRACE asks for them
+                lines.push_back(line);
+        if (!row.told) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::string("single instance is off: ")), std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find(std::string(row.file) +
+                                " cannot be used (it is a FIFO, not a regular file)"),
+                  std::string::npos)
+            << lines[0];
     }
 }

@@ -89,7 +89,8 @@ class GuardLock {
     explicit GuardLock(int dir) {
         OpenedFile file = session::open_session_file(dir, "guard", O_RDWR | O_CREAT);
         if (!file) {
-            DW_TRACE(kernel, "cannot use the mutexes' guard: %s", file.problem().c_str());
+            session::say_single_instance_is_off(
+                session::state().dir + "/mutex/guard cannot be used (" + file.problem() + ")");
             return;
         }
         while (::flock(file.fd.get(), LOCK_EX) != 0)
@@ -128,7 +129,8 @@ bool mark_in_session(const std::string& file, NamedMark& mark, bool& existed) {
         return false;
     OpenedFile opened = session::open_session_file(dir.get(), file.c_str(), O_RDWR | O_CREAT);
     if (!opened) {
-        DW_TRACE(kernel, "cannot mark mutex %s: %s", file.c_str(), opened.problem().c_str());
+        session::say_single_instance_is_off(session::state().dir + "/mutex/" + file +
+                                            " cannot be used (" + opened.problem() + ")");
         return false;
     }
     UniqueFd fd = std::move(opened.fd);

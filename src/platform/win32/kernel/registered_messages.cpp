@@ -116,7 +116,8 @@ UINT register_in_session(int dir, const std::string& name) {
     kernel::OpenedFile file =
         session::open_session_file(dir, "messages", O_RDWR | O_CREAT | O_APPEND);
     if (!file) {
-        DW_TRACE(kernel, "cannot use the session's message table: %s", file.problem().c_str());
+        session::say_single_instance_is_off(session::state().dir + "/messages cannot be used (" +
+                                            file.problem() + ")");
         return 0;
     }
     const UniqueFd fd = std::move(file.fd);

@@ -78,14 +78,6 @@ void forget_inherited() {
     s.published_once = false;
 }
 
-// Without a session every start of the program opens its own window; the
-// user is told once, on the one channel a desktop program has for it.
-void say_single_instance_is_off(const std::string& why) {
-    DW_TRACE(session, "no desktop session: %s", why.c_str());
-    std::fprintf(stderr, "%s: no desktop session, so single instance is off: %s\n",
-                 program_invocation_short_name, why.c_str());
-}
-
 void drop_partial(Session& s, const std::string& temp_name) {
     if (s.page)
         ::munmap(s.page, kPageSize);
@@ -134,13 +126,14 @@ void start(Session& s) {
     std::string why;
     auto dir = prepare_session_dir(dir_request_from_environment(), &why);
     if (!dir) {
-        say_single_instance_is_off(why);
+        say_single_instance_is_off("there is no desktop session (" + why + ")");
         return;
     }
     s.dir = *dir;
     s.dirfd.reset(::open(s.dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!s.dirfd || !is_private_dir(s.dirfd.get(), s.uid)) {
-        say_single_instance_is_off(s.dir + " changed while it was being opened");
+        say_single_instance_is_off("there is no desktop session (" + s.dir +
+                                   " changed while it was being opened)");
         s.dirfd.reset();
         return;
     }
@@ -157,8 +150,8 @@ void start(Session& s) {
     if (!create_page(s, temp_name) || !create_socket(s) ||
         ::renameat(s.dirfd.get(), temp_name.c_str(), s.dirfd.get(), (s.name + ".state").c_str()) !=
             0) {
-        say_single_instance_is_off("cannot set up " + s.dir + "/" + s.name + " (" +
-                                   std::strerror(errno) + ")");
+        say_single_instance_is_off("there is no desktop session (cannot set up " + s.dir + "/" +
+                                   s.name + ": " + std::strerror(errno) + ")");
         drop_partial(s, temp_name);
         return;
     }
@@ -210,6 +203,14 @@ bool accepted_peer_uid(int fd, uid_t* uid) {
     if (auto source = g_peer_uid_source.load())
         return source(fd, uid);
     return so_peercred_uid(fd, uid);
+}
+
+void say_single_instance_is_off(const std::string& why) {
+    static std::atomic<bool> said{false};
+    DW_TRACE(session, "single instance is off: %s", why.c_str());
+    if (!said.exchange(true))
+        std::fprintf(stderr, "%s: single instance is off: %s\n", program_invocation_short_name,
+                     why.c_str());
 }
 
 void note_connected(int fd) {

@@ -64,6 +64,11 @@ void note_connected(int fd);
 // it changed.
 void publish_windows();
 
+// Without the session (or its mutexes and message table) every start of the
+// program opens its own window: the user is told once per process, on the
+// one channel a desktop program has for it.
+void say_single_instance_is_off(const std::string& why);
+
 // A file of the session directory, opened as kernel::open_regular does with
 // links refused, and kept only when it is the user's own.
 kernel::OpenedFile open_session_file(int dir, const char* name, int flags);

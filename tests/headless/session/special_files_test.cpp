@@ -10,11 +10,13 @@ using namespace dw::test;
 
 namespace {
 
-// Joins a session of its own in dir, with a FIFO planted under name first.
+// A session directory of its own under runtime, with a FIFO planted under
+// name before anything joins the session.
 std::string plant_fifo(const std::string& runtime, const char* name) {
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     auto dir = dw::session::prepare_session_dir(dw::session::dir_request_from_environment());
-    if (!dir || ::mkdir((*dir + "/mutex").c_str(), 0700) != 0 ||
+    const bool in_mutex_dir = std::string_view(name).starts_with("mutex/");
+    if (!dir || (in_mutex_dir && ::mkdir((*dir + "/mutex").c_str(), 0700) != 0) ||
         ::mkfifo((*dir + "/" + name).c_str(), 0600) != 0)
         ::_exit(3);
     return *dir + "/" + name;
@@ -24,20 +26,27 @@ std::string plant_fifo(const std::string& runtime, const char* name) {
 
 TEST(SessionFiles, AFifoInPlaceOfASessionFileIsRefusedWithoutWaiting) {
     // Each: the file, a use of it that must give up rather than wait, and
-    // whether the user is told that single instance is off.
+    // what the user is told about single instance then.
+    constexpr const char* kFifo = " cannot be used (it is a FIFO, not a regular file)";
     const struct {
         const char* file;
         bool (*refused)();
-        bool told;
+        const char* told;
     } planted[] = {
-        {"messages", [] { return RegisterWindowMessageA("dyewell-test-fifo") == 0; }, true},
-        {"mutex/guard", [] { return CreateMutexA(nullptr, FALSE, "fifo-test") == nullptr; }, true},
+        {"messages", [] { return RegisterWindowMessageA("dyewell-test-fifo") == 0; }, kFifo},
+        {"mutex/guard", [] { return CreateMutexA(nullptr, FALSE, "fifo-test") == nullptr; }, kFifo},
         {"mutex/m-fifo-test", [] { return CreateMutexA(nullptr, FALSE, "fifo-test") == nullptr; },
-         true},
-        {"clipboard.lock", [] { return !OpenClipboard(nullptr); }, false},
+         kFifo},
+        // The mutex is then one of this process alone.
+        {"mutex",
+         [] {
+             return CreateMutexA(nullptr, FALSE, "fifo-test") && GetLastError() == ERROR_SUCCESS;
+         },
+         " is not a private directory of the user's"},
+        {"clipboard.lock", [] { return !OpenClipboard(nullptr); }, nullptr},
         // What looks like another process's page, or a start of one.
-        {"proc-1-0000000000000001.state", [] { return foreign_top_levels().empty(); }, false},
-        {".new-proc-1-0000000000000001", [] { return foreign_top_levels().empty(); }, false},
+        {"proc-1-0000000000000001.state", [] { return foreign_top_levels().empty(); }, nullptr},
+        {".new-proc-1-0000000000000001", [] { return foreign_top_levels().empty(); }, nullptr},
     };
     for (const auto& row : planted) {
         SCOPED_TRACE(row.file);
@@ -65,9 +74,7 @@ TEST(SessionFiles, AFifoInPlaceOfASessionFileIsRefusedWithoutWaiting) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(std::string("single instance is off: ")), std::string::npos)
             << lines[0];
-        EXPECT_NE(lines[0].find(std::string(row.file) +
-                                " cannot be used (it is a FIFO, not a regular file)"),
-                  std::string::npos)
+        EXPECT_NE(lines[0].find(std::string("/") + row.file + row.told), std::string::npos)
             << lines[0];
     }
 }

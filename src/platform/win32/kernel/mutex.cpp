@@ -108,11 +108,14 @@ int mutex_dir() {
     const int session = session::directory_fd();
     if (session < 0)
         return -1;
-    if (::mkdirat(session, "mutex", 0700) != 0 && errno != EEXIST)
+    UniqueFd dir;
+    if (::mkdirat(session, "mutex", 0700) == 0 || errno == EEXIST)
+        dir.reset(::openat(session, "mutex", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir || !session::is_private_dir(dir.get(), ::geteuid())) {
+        session::say_single_instance_is_off(session::state().dir +
+                                            "/mutex is not a private directory of the user's");
         return -1;
-    UniqueFd dir(::openat(session, "mutex", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!dir || !session::is_private_dir(dir.get(), ::geteuid()))
-        return -1;
+    }
     return dir.release();
 }
 

@@ -2,7 +2,7 @@
 """Draws Dyewell's pictures: the resource images and the desktop's icons.
 
     tools/make_images.py [--preview DIR]
-    tools/make_images.py --hicolor DIR --name NAME
+    tools/make_images.py --hicolor DIR --name NAME --sizes N...
 
 Without --hicolor it writes the resource pictures into src/res; run it by
 hand and commit them. The corner buttons' bitmaps are 11 x 11, 4 bits per
@@ -14,10 +14,10 @@ each, with AND masks for transparency. --preview also writes enlarged PNGs
 for a person to look at.
 
 --hicolor is the build's step: it writes the icon theme's pictures of the
-same design into DIR/<n>x<n>/apps/NAME.png and nothing else. At 16, 32 and
-48 pixels they are the resource's images, pixel for pixel, so that the menu
-shows what the window and the taskbar show; at 256 pixels the design is
-drawn smooth, with antialiased edges and an alpha channel.
+same design into DIR/<n>x<n>/apps/NAME.png and nothing else. At the sizes
+the resource holds they are its images, pixel for pixel, so that the menu
+shows what the window and the taskbar show; sizes it does not hold (256)
+draw the design smooth, with antialiased edges and an alpha channel.
 """
 
 import argparse
@@ -291,6 +291,134 @@ def icon_smooth(layout, size):
                 row[px] = (r * cover + r0 * keep, g * cover + g0 * keep, b * cover + b0 * keep,
                            cover + a0 * keep)
 
+    # The swatch: four colour squares in a black frame, lower left.
+    left, top, width, height = layout["swatch"]
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            if x in (left, left + width - 1) or y in (top, top + height - 1):
+                put(x, y, BLACK)
+            else:
+                lower = y - top >= height // 2
+                right = x - left >= width // 2
+                put(x, y, [[RED, GREEN], [BLUE, YELLOW]][lower][right])
+
+    # The tube: green drawn up from the tip, clear glass above it, a grey
+    # collar under the bulb, black all round; the tip narrows to a point
+    # that touches the swatch's green square.
+    first, last = layout["tube_rows"]
+    run = layout["run"]
+    for y in range(first, last + layout["tip_rows"] + 1):
+        x0 = layout["shift"] - y
+        width = run
+        if y > last:  # the tip
+            width = max(1, run - 2 * (y - last))
+            x0 += (run - width) // 2
+        for i in range(width):
+            edge_pixel = i in (0, width - 1) or y == last + layout["tip_rows"]
+            if edge_pixel:
+                colour = BLACK
+            elif y >= layout["glass_from"]:
+                colour = GREEN
+            else:
+                colour = CYAN if i == 1 else WHITE
+            put(x0 + i, y, colour)
+    c0, c1 = layout["collar_rows"]
+    for y in range(c0, c1 + 1):
+        x0 = layout["shift"] - y - 1
+        for i in range(run + 2):
+            put(x0 + i, y, BLACK if i in (0, run + 1) else DARK_GREY)
+
+    # The bulb, a dark blue ball with a highlight.
+    bx, by, br = layout["bulb"]
+    sx, sy, sr = layout["shine"]
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x + 0.5 - bx, y + 0.5 - by)
+            if d <= br:
+                inner = d <= br - 1.0
+                shine = inner and math.hypot(x + 0.5 - sx, y + 0.5 - sy) <= sr
+                put(x, y, WHITE if shine else (DARK_BLUE if inner else BLACK))
+    return pixels
+
+
+def icon_images():
+    """The icon resource's images by size, in the order the file lists them."""
+    return {16: grid_picture(ICON_16), 24: icon_picture(ICON_24, 24), 32: icon_picture(ICON_32),
+            48: icon_picture(ICON_48, 48)}
+
+
+# The smooth drawing works on signed distances in the 32-pixel layout's
+# units: negative inside a shape, positive outside. A pixel's coverage is
+# how far its centre lies inside the edge, in pixels, which antialiases
+# every edge without sampling a pixel more than once.
+
+def box_sd(x0, y0, x1, y1):
+    def sd(x, y):
+        dx = max(x0 - x, x - x1)
+        dy = max(y0 - y, y - y1)
+        return math.hypot(max(dx, 0.0), max(dy, 0.0)) + min(max(dx, dy), 0.0)
+    return sd
+
+
+def rotated(shape):
+    """shape drawn in the eyedropper's frame: u across the tube, v along it
+    (toward the tip), each 45 degrees from the picture's axes."""
+    root = math.sqrt(2.0)
+    return lambda x, y: shape((x + y) / root, (y - x) / root)
+
+
+def circle_sd(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def convex_sd(points):
+    """A convex polygon, its points clockwise on screen (y grows down)."""
+    edges = []
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        length = math.hypot(bx - ax, by - ay)
+        nx, ny = (by - ay) / length, (ax - bx) / length
+        edges.append((nx, ny, nx * ax + ny * ay))
+    return lambda x, y: max(nx * x + ny * y - d for nx, ny, d in edges)
+
+
+def grown(shape, by):
+    return lambda x, y: shape(x, y) - by
+
+
+def joined(*shapes):
+    return lambda x, y: min(shape(x, y) for shape in shapes)
+
+
+def clipped(*shapes):
+    return lambda x, y: max(shape(x, y) for shape in shapes)
+
+
+def icon_smooth(layout, size):
+    """The design of layout drawn at size with antialiasing: rows of
+    (r, g, b, a), alpha 0 where the desktop shows through."""
+    outline = 0.6  # thinner than the small icons' one pixel, in layout units
+    margin = 1.0   # room round the layout's 32 x 32 box, so the bulb is whole
+    scale = size / (32.0 + 2 * margin)
+    canvas = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
+
+    def paint(shape, colour):
+        """Lays a shape over the canvas; colour is (r, g, b) or a function of
+        the point in layout units."""
+        for py in range(size):
+            y = (py + 0.5) / scale - margin
+            row = canvas[py]
+            for px in range(size):
+                x = (px + 0.5) / scale - margin
+                cover = min(max(0.5 - shape(x, y) * scale, 0.0), 1.0)
+                if cover <= 0.0:
+                    continue
+                r, g, b = colour(x, y) if callable(colour) else colour
+                r0, g0, b0, a0 = row[px]
+                keep = 1.0 - cover
+                # Premultiplied "over".
+                row[px] = (r * cover + r0 * keep, g * cover + g0 * keep, b * cover + b0 * keep,
+                           cover + a0 * keep)
+
     rgb = {name: PALETTE[index] for name, index in dict(
         black=BLACK, red=RED, green=GREEN, blue=BLUE, yellow=YELLOW, white=WHITE, cyan=CYAN,
         grey=DARK_GREY, navy=DARK_BLUE).items()}
@@ -300,16 +428,17 @@ def icon_smooth(layout, size):
     right, bottom = left + width, top + height
     corner = 0.8
     frame = grown(box_sd(left + corner, top + corner, right - corner, bottom - corner), corner)
-    paint(frame, rgb["black"])
+    paint(frame, PALETTE[BLACK])
     inner = grown(frame, -outline)
     mid_x, mid_y = left + width // 2, top + height // 2
-    paint(inner, rgb["red"])
-    paint(clipped(inner, box_sd(mid_x, top, right, mid_y)), rgb["green"])
-    paint(clipped(inner, box_sd(left, mid_y, mid_x, bottom)), rgb["blue"])
-    paint(clipped(inner, box_sd(mid_x, mid_y, right, bottom)), rgb["yellow"])
+    paint(inner, PALETTE[RED])
+    paint(clipped(inner, box_sd(mid_x, top, right, mid_y)), PALETTE[GREEN])
+    paint(clipped(inner, box_sd(left, mid_y, mid_x, bottom)), PALETTE[BLUE])
+    paint(clipped(inner, box_sd(mid_x, mid_y, right, bottom)), PALETTE[YELLOW])
 
-    # The eyedropper, in its own frame: the tube's rows of the small icon
-    # become a band across u, the rows a distance along v.
+    # The eyedropper in its own frame, u across the tube and v along it: the
+    # small icon's rows of the tube become steps along v, and their runs of
+    # pixels the band's width across u.
     root = math.sqrt(2.0)
     first, last = layout["tube_rows"]
     run, shift = layout["run"], layout["shift"]
@@ -324,35 +453,35 @@ def icon_smooth(layout, size):
     tip_end = along(last + 1 + layout["tip_rows"])
     # The nozzle: narrower than the tube, tapering to a blunt point.
     nozzle = half * 0.7
-    tip = convex_sd([(u_mid + nozzle, along(last + 1) - 0.01), (u_mid + 0.3, tip_end),
-                     (u_mid - 0.3, tip_end), (u_mid - nozzle, along(last + 1) - 0.01)])
+    tip = convex_sd([(u_mid + nozzle, along(last + 1)), (u_mid + 0.3, tip_end),
+                     (u_mid - 0.3, tip_end), (u_mid - nozzle, along(last + 1))])
     c0, c1 = layout["collar_rows"]
     collar = box_sd(u_left - 1 / root, along(c0), u_right + 1 / root, along(c1 + 1))
     body = joined(tube, tip)
-    paint(rotated(body), rgb["black"])
+    paint(rotated(body), PALETTE[BLACK])
     inside = grown(body, -outline)
     glass_end = along(layout["glass_from"])
     glass = clipped(inside, box_sd(u_left, along(first), u_right, glass_end))
-    paint(rotated(glass), rgb["white"])
+    paint(rotated(glass), PALETTE[WHITE])
     # The glass's shine runs along the side that faces the light.
     paint(rotated(clipped(glass, box_sd(u_left, along(first), u_left + outline + 0.7, glass_end))),
-          rgb["cyan"])
-    paint(rotated(clipped(inside, box_sd(u_left, glass_end, u_right, tip_end))), rgb["green"])
-    paint(rotated(collar), rgb["black"])
-    paint(rotated(grown(collar, -outline)), rgb["grey"])
+          PALETTE[CYAN])
+    paint(rotated(clipped(inside, box_sd(u_left, glass_end, u_right, tip_end))), PALETTE[GREEN])
+    paint(rotated(collar), PALETTE[BLACK])
+    paint(rotated(grown(collar, -outline)), PALETTE[DARK_GREY])
 
     # The bulb, shaded from the highlight toward its rim.
     bx, by, br = layout["bulb"]
     sx, sy, sr = layout["shine"]
-    dark, light = rgb["navy"], (40, 40, 200)
+    dark, light = PALETTE[DARK_BLUE], (40, 40, 200)
 
     def bulb_colour(x, y):
         t = min(math.hypot(x - sx, y - sy) / (2 * br), 1.0)
         return tuple(l + (d - l) * t for l, d in zip(light, dark))
 
-    paint(circle_sd(bx, by, br), rgb["black"])
+    paint(circle_sd(bx, by, br), PALETTE[BLACK])
     paint(circle_sd(bx, by, br - outline), bulb_colour)
-    paint(circle_sd(sx, sy, sr), rgb["white"])
+    paint(circle_sd(sx, sy, sr), PALETTE[WHITE])
 
     out = []
     for row in canvas:
@@ -406,19 +535,16 @@ def png_preview(rows, path, scale):
         f.write(png_file(out, alpha=False))
 
 
-HICOLOR_SIZES = (16, 32, 48, 256)
-
-
-def hicolor_pictures():
+def hicolor_pictures(sizes):
     """The icon theme's pictures by size: the resource's own images where it
     has that size, the smooth drawing where it has not."""
     images = icon_images()
     return {size: rgba_picture(images[size]) if size in images else icon_smooth(ICON_32, size)
-            for size in HICOLOR_SIZES}
+            for size in sizes}
 
 
-def write_hicolor(root, name):
-    for size, rows in hicolor_pictures().items():
+def write_hicolor(root, name, sizes):
+    for size, rows in hicolor_pictures(sizes).items():
         folder = os.path.join(root, "%dx%d" % (size, size), "apps")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, name + ".png"), "wb") as f:
@@ -426,15 +552,16 @@ def write_hicolor(root, name):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[1])
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--preview", help="also write enlarged PNGs into this folder")
     parser.add_argument("--hicolor", help="write only the icon theme's pictures under this folder")
     parser.add_argument("--name", help="the icon's name in the theme (with --hicolor)")
+    parser.add_argument("--sizes", type=int, nargs="+", help="the theme's sizes (with --hicolor)")
     args = parser.parse_args()
     if args.hicolor:
-        if not args.name:
-            parser.error("--hicolor needs --name")
-        write_hicolor(args.hicolor, args.name)
+        if not args.name or not args.sizes:
+            parser.error("--hicolor needs --name and --sizes")
+        write_hicolor(args.hicolor, args.name, args.sizes)
         return
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "res")
 

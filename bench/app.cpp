@@ -6,9 +6,9 @@
 #include "app/picker_app.h"
 #include "display/headless.h"
 #include "dyewell_resources.h"
-#include "main/clipboard_text.h"
 #include "main/picker_dlg.h"
 #include "res/resource.h"
+#include "rules/clipboard_text.h"
 
 #include <benchmark/benchmark.h>
 

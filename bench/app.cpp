@@ -12,12 +12,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 CPickerDlg& main_window() {
     static CPickerDlg* dlg = [] {
+        // Settings of its own, which start empty: the user's are not read.
+        static char config[] = "/tmp/dyewell-bench-config.XXXXXX";
+        if (mkdtemp(config))
+            setenv("XDG_CONFIG_HOME", config, 1);
         dw::display::set_current(std::make_unique<dw::display::HeadlessDisplay>());
         dw::res::register_dyewell_resources(GetModuleHandleA(nullptr));
         benchmark::DoNotOptimize(&theApp); // links the application object in

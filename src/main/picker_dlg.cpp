@@ -3,6 +3,7 @@
 #include "main/picker_dlg.h"
 
 #include "app/instance.h"
+#include "dialogs/about_dlg.h"
 #include "res/resource.h"
 
 // This module's own copy of the instance query, registered during static
@@ -97,7 +98,15 @@ BOOL CPickerDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) { CHelpDialog::OnSysCommand(nID, lParam); }
+void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    // The low four bits of a system command are the system's own.
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CHelpDialog::OnSysCommand(nID, lParam);
+    }
+}
 
 void CPickerDlg::OnPaint() {
     if (!IsIconic()) {

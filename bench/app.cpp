@@ -6,9 +6,9 @@
 #include "app/picker_app.h"
 #include "display/headless.h"
 #include "dyewell_resources.h"
-#include "main/clipboard_text.h"
 #include "main/picker_dlg.h"
 #include "res/resource.h"
+#include "rules/clipboard_text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,9 @@ CPickerDlg& main_window() {
     return *dlg;
 }
 
-void redraw(HWND hwnd) { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
+void redraw(HWND hwnd) {
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
 
 void SliderStepEndToEnd(benchmark::State& state) {
     CPickerDlg& dlg = main_window();
@@ -40,7 +42,8 @@ void SliderStepEndToEnd(benchmark::State& state) {
     for (auto _ : state) {
         pos = (pos + 1) & 0xFF;
         ::SendMessageA(slider, TBM_SETPOS, TRUE, pos);
-        ::SendMessageA(dlg.GetSafeHwnd(), WM_VSCROLL, MAKEWPARAM(TB_LINEDOWN, 0), reinterpret_cast<LPARAM>(slider));
+        ::SendMessageA(dlg.GetSafeHwnd(), WM_VSCROLL, MAKEWPARAM(TB_LINEDOWN, 0),
+                       reinterpret_cast<LPARAM>(slider));
         // The slider's own repaint, as the step shows it.
         ::UpdateWindow(slider);
     }

@@ -6,10 +6,6 @@
 #include "dialogs/about_dlg.h"
 #include "res/resource.h"
 
-// This module's own copy of the instance query, registered during static
-// initialisation after the application object.
-static const UINT WM_INSTANCE_QUERY = ::RegisterWindowMessageA(kInstanceName);
-
 BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
@@ -25,12 +21,13 @@ BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_EN_CHANGE(IDC_GREEN_EDIT, OnChangeGreen)
     ON_EN_CHANGE(IDC_RED_EDIT, OnChangeRed)
     ON_WM_CLOSE()
-    ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY, OnInstanceQuery)
+    ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY(), OnInstanceQuery)
 END_MESSAGE_MAP()
 
 CPickerDlg::CPickerDlg(CWnd* pParent)
-    : CHelpDialog(IDD_DYEWELL_DIALOG, pParent, FALSE), m_nTarget(0), m_bTextType(FALSE), m_bOnTop(FALSE),
-      m_nPixels(9), m_nSize(100), m_bUpdating(FALSE), m_crCurrent(0), m_bHex(FALSE) {
+    : CHelpDialog(IDD_DYEWELL_DIALOG, pParent, FALSE), m_nTarget(0), m_bTextType(FALSE),
+      m_bOnTop(FALSE), m_nPixels(9), m_nSize(100), m_bUpdating(FALSE), m_crCurrent(0),
+      m_bHex(FALSE) {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
     m_strDecFormat.LoadString(IDS_DEC_FORMAT);
     m_strHexFormat.LoadString(IDS_HEX_FORMAT);
@@ -123,11 +120,15 @@ void CPickerDlg::OnPaint() {
     dc.DrawIcon(x, y, m_hIcon);
 }
 
-HCURSOR CPickerDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CPickerDlg::OnQueryDragIcon() {
+    return static_cast<HCURSOR>(m_hIcon);
+}
 
 void CPickerDlg::OnClose() {
     UpdateData(TRUE);
     CHelpDialog::OnClose();
 }
 
-LRESULT CPickerDlg::OnInstanceQuery(WPARAM, LPARAM) { return WM_INSTANCE_QUERY; }
+LRESULT CPickerDlg::OnInstanceQuery(WPARAM, LPARAM) {
+    return WM_INSTANCE_QUERY();
+}

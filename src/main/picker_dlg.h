@@ -8,7 +8,7 @@
 #include "dialogs/help_dialog.h"
 
 class CPickerDlg : public CHelpDialog {
-public:
+  public:
     explicit CPickerDlg(CWnd* pParent = nullptr);
 
     // The clipboard text of a colour; uses no member.
@@ -46,7 +46,7 @@ public:
     BOOL m_bHex;
     HICON m_hIcon;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -68,7 +68,7 @@ protected:
     afx_msg LRESULT OnInstanceQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     void LoadTarget(COLORREF color);
     void SetTarget(COLORREF color);
     void OnChangeChannel(CColorSlider& slider, int shift);

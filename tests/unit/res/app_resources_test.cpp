@@ -1,6 +1,7 @@
 // Dyewell's compiled resources: the three dialog templates control by
 // control, the corner menu, the strings, the corner bitmaps pixel by pixel
 // and the icon's images and masks.
+#include "dyewell_dialogs.h"
 #include "dyewell_resources.h"
 #include "resource.h"
 #include "win32/windows.h"
@@ -42,126 +43,7 @@ namespace {
 
 using dw::res::DialogItem;
 using dw::res::DialogTemplate;
-
-struct Control {
-    DWORD id;
-    const char* class_name;
-    const char* text; // nullptr: the text is the icon ordinal text_id
-    short x, y, cx, cy;
-    DWORD style;
-    DWORD ex_style;
-    WORD text_id;
-};
-
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kSlider = kChild | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_ENABLESELRANGE;
-constexpr DWORD kValueEdit = kChild | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kHiddenLabel = WS_CHILD | SS_LEFT | WS_GROUP;
-constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
-constexpr DWORD kCheck = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD kCorner = kChild | BS_OWNERDRAW | WS_TABSTOP;
-constexpr DWORD kLabel = kChild | SS_LEFT | WS_GROUP;
-constexpr DWORD kRightLabel = kChild | SS_RIGHT | SS_CENTERIMAGE;
-constexpr DWORD kGroupBox = kChild | BS_GROUPBOX | WS_GROUP;
-constexpr DWORD kNumber = kChild | ES_RIGHT | ES_NUMBER | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kSpin = kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
-constexpr DWORD kTextEdit = kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kNone = 0xFFFF; // the number of every unnumbered control
-
-// The main window, in template order.
-const Control kMainDialog[] = {
-    {1000, "msctls_trackbar32", "", 7, 7, 18, 57, kSlider | WS_GROUP | WS_TABSTOP, 0},
-    {1001, "msctls_trackbar32", "", 28, 7, 18, 57, kSlider | WS_TABSTOP, 0},
-    {1002, "msctls_trackbar32", "", 49, 7, 18, 57, kSlider | WS_TABSTOP, 0},
-    {kNone, "Static", "&R", 11, 0, 8, 8, kHiddenLabel, 0},
-    {1022, "Edit", "", 7, 64, 18, 12, kValueEdit, WS_EX_CLIENTEDGE},
-    {kNone, "Static", "&G", 32, 0, 8, 8, kHiddenLabel, 0},
-    {1023, "Edit", "", 27, 64, 18, 12, kValueEdit, 0},
-    {kNone, "Static", "&B", 53, 0, 8, 8, kHiddenLabel, 0},
-    {1024, "Edit", "", 48, 64, 18, 12, kValueEdit, 0},
-    {1020, "Button", "Re&set", 71, 7, 32, 14, kPush | WS_GROUP, 0},
-    {1006, "Button", "&Copy", 109, 7, 32, 14, kPush, 0},
-    {1004, "Button", "&Options", 148, 7, 32, 14, kPush, 0},
-    {1008, "Button", "&Foreground", 71, 25, 54, 10, kRadio | WS_GROUP, 0},
-    {1009, "Button", "Bac&kground", 71, 38, 54, 10, kRadio, 0},
-    {1012, "Button", "&Hexadecimal", 71, 51, 54, 10, kCheck | WS_GROUP, 0},
-    {1021, "Button", "&Web Safe", 133, 51, 47, 10, kCheck, 0},
-    {1010, "Button", "&Pick Colour", 71, 64, 54, 14, kCheck | BS_PUSHLIKE | WS_GROUP, 0},
-    {1040, "Button", "&Magnify", 133, 66, 41, 10, kCheck, 0},
-    {1016, "Button", "", 157, 25, 11, 11, kCorner | WS_GROUP, 0},
-    {1018, "Button", "", 157, 36, 11, 11, kCorner, 0},
-    {1017, "Button", "", 169, 25, 11, 11, kCorner, 0},
-    {1019, "Button", "", 169, 36, 11, 11, kCorner, 0},
-    {1003, "Static", "Sample Display", 7, 81, 173, 50,
-     kChild | SS_CENTER | SS_NOTIFY | SS_CENTERIMAGE | WS_GROUP, WS_EX_CLIENTEDGE},
-};
-
-const Control kOptionsDialog[] = {
-    {IDOK, "Button", "OK", 145, 10, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0},
-    {IDCANCEL, "Button", "Cancel", 145, 28, 50, 14, kPush, 0},
-    {1025, "Button", "&Default", 145, 66, 50, 14, kPush, 0},
-    {kNone, "Button", "Main Window Position", 7, 7, 128, 26, kGroupBox, 0},
-    {1051, "Button", "&Always On Top", 12, 17, 65, 10, kCheck, 0},
-    {kNone, "Button", "Magnifier", 7, 36, 128, 44, kGroupBox, 0},
-    {kNone, "Static", "Window Si&ze", 32, 45, 45, 12, kRightLabel, 0},
-    {1045, "Edit", "", 83, 45, 43, 12, kNumber | ES_AUTOHSCROLL, 0},
-    {1047, "msctls_updown32", "", 136, 45, 9, 12, kSpin, 0},
-    {kNone, "Static", "&Pixels Shown", 31, 60, 46, 12, kRightLabel | WS_GROUP, 0},
-    {1046, "Edit", "", 83, 60, 43, 12, kNumber | ES_AUTOHSCROLL, 0},
-    {1048, "msctls_updown32", "", 136, 60, 9, 12, kSpin, 0},
-    {kNone, "Button", "Sample Display", 7, 84, 188, 89, kGroupBox, 0},
-    {1026, "Button", "S&hape", 12, 94, 37, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
-    {1027, "Button", "&Text", 12, 137, 30, 13, kRadio | WS_TABSTOP, 0},
-    {1028, "Button", "&Rectangle", 54, 94, 49, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
-    {1029, "Button", "Tria&ngle", 54, 108, 41, 12, kRadio | WS_TABSTOP, 0},
-    {1030, "Button", "&Ellipse", 54, 122, 36, 12, kRadio | WS_TABSTOP, 0},
-    {1037, "Static", "Hei&ght", 110, 94, 25, 12, kRightLabel | WS_GROUP, 0},
-    {1031, "Edit", "", 142, 94, 43, 12, kNumber, 0},
-    {1033, "msctls_updown32", "", 186, 94, 9, 12, kSpin, 0},
-    {1038, "Static", "&Width", 111, 108, 24, 12, kRightLabel | WS_GROUP, 0},
-    {1032, "Edit", "", 142, 108, 43, 12, kNumber, 0},
-    {1034, "msctls_updown32", "", 186, 108, 9, 12, kSpin, 0},
-    {1007, "Button", "&Font ...", 12, 152, 38, 14, kPush, 0},
-    {1057, "Button", "Sa&mple", 54, 137, 39, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
-    {1054, "Button", "Cursor &Screen Coordinates", 54, 152, 98, 12, kRadio | BS_VCENTER, 0},
-    {1035, "Edit", "", 96, 137, 90, 12, kTextEdit | WS_GROUP, 0},
-    {kNone, "Button", "\"Copy to Clipboard\" Formatting Strings", 7, 178, 188, 44, kGroupBox, 0},
-    {kNone, "Static", "De&cimal", 51, 187, 26, 12, kRightLabel | WS_GROUP, 0},
-    {1049, "Edit", "", 83, 187, 103, 12, kTextEdit, 0},
-    {kNone, "Static", "He&xadecimal", 35, 202, 42, 12, kRightLabel | WS_GROUP, 0},
-    {1050, "Edit", "", 83, 202, 103, 12, kTextEdit, 0},
-};
-
-const Control kAboutDialog[] = {
-    {IDOK, "Button", "OK", 166, 7, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0},
-    {kNone, "Static", nullptr, 13, 15, 20, 20, kChild | SS_ICON, 0, 128},
-    {kNone, "Static", "Dyewell Version 1.0 (beta)", 44, 7, 79, 8, kLabel | SS_NOPREFIX, 0},
-    {kNone, "Static", "(c) 2003", 44, 22, 28, 8, kLabel, 0},
-    {1041, "Static", "Ida Lark", 74, 22, 33, 8, kLabel, 0},
-    {kNone, "Static", "Based on", 44, 37, 31, 8, kLabel, 0},
-    {1043, "Static", "Swatchling", 76, 37, 56, 8, kLabel, 0},
-    {kNone, "Static", "by Oren Pell", 133, 37, 50, 8, kLabel, 0},
-    {1042, "Static", "", 195, 25, 20, 20, kChild | SS_ICON, 0},
-};
-
-struct DialogCase {
-    WORD id;
-    const char* caption;
-    DWORD style;
-    DWORD ex_style;
-    short cx, cy;
-    std::span<const Control> controls;
-};
-
-constexpr DWORD kModalFrame = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
-
-const DialogCase kDialogs[] = {
-    {102, "Dyewell", kModalFrame | WS_VISIBLE | WS_MINIMIZEBOX, WS_EX_APPWINDOW, 187, 138,
-     kMainDialog},
-    {134, "Dyewell Options", kModalFrame, 0, 202, 230, kOptionsDialog},
-    {100, "About Dyewell", kModalFrame, 0, 223, 52, kAboutDialog},
-};
+namespace dyewell = dw::test::dyewell;
 
 class AppResources : public ::testing::Test {
   protected:
@@ -177,34 +59,35 @@ class AppResources : public ::testing::Test {
 HINSTANCE AppResources::s_instance = nullptr;
 
 TEST_F(AppResources, DialogTemplatesHoldTheirControlsInTemplateOrder) {
-    for (const DialogCase& want : kDialogs) {
-        SCOPED_TRACE("dialog " + std::to_string(want.id));
-        const DialogTemplate* d = dw::res::find_dialog(s_instance, MAKEINTRESOURCEA(want.id));
+    for (const DialogTemplate* want : dyewell::kDialogs) {
+        SCOPED_TRACE("dialog " + std::to_string(want->name.id));
+        const DialogTemplate* d = dw::res::find_dialog(s_instance, MAKEINTRESOURCEA(want->name.id));
         ASSERT_NE(d, nullptr);
-        EXPECT_STREQ(d->caption, want.caption);
-        EXPECT_EQ(d->style, want.style);
-        EXPECT_EQ(d->ex_style, want.ex_style);
+        EXPECT_STREQ(d->caption, want->caption);
+        EXPECT_EQ(d->style, want->style);
+        EXPECT_EQ(d->ex_style, want->ex_style);
         EXPECT_EQ((std::array{d->x, d->y, d->cx, d->cy}),
-                  (std::array<short, 4>{0, 0, want.cx, want.cy}));
-        EXPECT_STREQ(d->font_face, "MS Sans Serif");
-        EXPECT_EQ(d->point_size, 8);
-        ASSERT_EQ(d->item_count, want.controls.size());
-        for (size_t i = 0; i < want.controls.size(); ++i) {
-            const Control& c = want.controls[i];
+                  (std::array{want->x, want->y, want->cx, want->cy}));
+        EXPECT_STREQ(d->font_face, want->font_face);
+        EXPECT_EQ(d->point_size, want->point_size);
+        EXPECT_EQ(d->weight, want->weight);
+        EXPECT_EQ(d->charset, want->charset);
+        ASSERT_EQ(d->item_count, want->item_count);
+        for (UINT i = 0; i < want->item_count; ++i) {
+            const DialogItem& c = want->items[i];
             const DialogItem& got = d->items[i];
             SCOPED_TRACE("control #" + std::to_string(i + 1) + ", id " + std::to_string(c.id));
             EXPECT_EQ(got.id, c.id);
             EXPECT_STREQ(got.class_name, c.class_name);
-            if (c.text) {
-                EXPECT_EQ(got.text.id, 0);
-                EXPECT_STREQ(got.text.text, c.text);
-            } else {
-                EXPECT_EQ(got.text.id, c.text_id);
+            EXPECT_EQ(got.text.id, c.text.id);
+            if (!c.text.id) {
+                EXPECT_STREQ(got.text.text, c.text.text);
             }
             EXPECT_EQ((std::array{got.x, got.y, got.cx, got.cy}),
                       (std::array{c.x, c.y, c.cx, c.cy}));
             EXPECT_EQ(got.style, c.style);
             EXPECT_EQ(got.ex_style, c.ex_style);
+            EXPECT_EQ(got.help_id, c.help_id);
         }
     }
 }
@@ -212,7 +95,7 @@ TEST_F(AppResources, DialogTemplatesHoldTheirControlsInTemplateOrder) {
 TEST_F(AppResources, MainWindowStylesHaveTheirDocumentedNumbers) {
     const DialogTemplate* d = dw::res::find_dialog(s_instance, MAKEINTRESOURCEA(102));
     ASSERT_NE(d, nullptr);
-    ASSERT_EQ(d->item_count, std::size(kMainDialog));
+    ASSERT_EQ(d->item_count, std::size(dyewell::kMainItems));
     EXPECT_EQ(d->style, 0x90CA00C0u);
     EXPECT_EQ(d->items[0].style, 0x5003003Au);  // red slider
     EXPECT_EQ(d->items[3].style, 0x40020000u);  // hidden "&R"
@@ -267,9 +150,9 @@ TEST_F(AppResources, EveryNumberedControlHasATooltipExceptTheOnesWithout) {
     // The up-downs and the two shape labels of the options dialog show no
     // tip, and the About box has no string tooltips at all.
     const std::set<DWORD> without = {1033, 1034, 1037, 1038, 1047, 1048, 1041, 1042, 1043};
-    for (const DialogCase& dialog : kDialogs) {
-        for (const Control& c : dialog.controls) {
-            if (c.id == kNone)
+    for (const DialogTemplate* dialog : dyewell::kDialogs) {
+        for (const DialogItem& c : std::span(dialog->items, dialog->item_count)) {
+            if (c.id == dyewell::kNone)
                 continue;
             bool has_string = dw::res::find_string(s_instance, c.id) != nullptr;
             EXPECT_EQ(has_string, !without.count(c.id)) << "control " << c.id;

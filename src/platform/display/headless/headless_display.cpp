@@ -9,8 +9,8 @@
 namespace dw::display {
 
 HeadlessDisplay::HeadlessDisplay(int width, int height)
-    : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1),
-      m_work_area{0, 0, m_width, m_height},
+    : m_width(width > 0 ? width : 1),
+      m_height(height > 0 ? height : 1), m_work_area{0, 0, m_width, m_height},
       m_desktop(static_cast<size_t>(m_width) * m_height, 0x00008080) {}
 
 HeadlessDisplay::Surface* HeadlessDisplay::find(SurfaceId id) {
@@ -62,16 +62,16 @@ void HeadlessDisplay::move_surface(SurfaceId id, Rect rect) {
     if (!s)
         return;
     if (rect.width() != s->params.rect.width() || rect.height() != s->params.rect.height())
-        s->pixels.assign(static_cast<size_t>(std::max(0, rect.width())) *
-                             std::max(0, rect.height()),
-                         0);
+        s->pixels.assign(
+            static_cast<size_t>(std::max(0, rect.width())) * std::max(0, rect.height()), 0);
     s->params.rect = rect;
 }
 
 // Keeps the topmost band in front of the normal band; `above` names the
 // surface that should end up directly above id (kNoSurface: top of its band).
 void HeadlessDisplay::place_in_band(SurfaceId id, SurfaceId above) {
-    display::place_in_band(m_order, id, above, [this](SurfaceId o) { return find(o)->params.topmost; });
+    display::place_in_band(m_order, id, above,
+                           [this](SurfaceId o) { return find(o)->params.topmost; });
 }
 
 void HeadlessDisplay::restack_surface(SurfaceId id, bool topmost, SurfaceId above) {
@@ -161,8 +161,7 @@ bool HeadlessDisplay::read_rect(Rect rect, uint32_t* out, int stride) {
         return false;
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x)
-            out[static_cast<size_t>(y - rect.top) * stride + (x - rect.left)] =
-                read_pixel({x, y});
+            out[static_cast<size_t>(y - rect.top) * stride + (x - rect.left)] = read_pixel({x, y});
     return true;
 }
 
@@ -188,7 +187,9 @@ bool HeadlessDisplay::grab_pointer(SurfaceId id) {
     return true;
 }
 
-static SurfaceId event_target(SurfaceId grab, SurfaceId under) { return grab ? grab : under; }
+static SurfaceId event_target(SurfaceId grab, SurfaceId under) {
+    return grab ? grab : under;
+}
 
 void HeadlessDisplay::inject_pointer_move(Point p) {
     m_pointer = {std::clamp(p.x, 0, m_width - 1), std::clamp(p.y, 0, m_height - 1)};
@@ -221,7 +222,7 @@ void HeadlessDisplay::inject_wheel(int delta) {
           .delta = delta});
 }
 
-void HeadlessDisplay::inject_key(unsigned vk, unsigned ch, bool down, bool repeat) {
+void HeadlessDisplay::inject_key(unsigned vk, char32_t ch, bool down, bool repeat) {
     if (down) {
         for (const auto& [id, key] : m_hotkeys)
             if (key.vk == vk && key.modifiers == (m_modifiers & 0xF)) {
@@ -255,7 +256,9 @@ bool HeadlessDisplay::register_hotkey(int id, unsigned modifiers, unsigned vk) {
     return true;
 }
 
-void HeadlessDisplay::unregister_hotkey(int id) { m_hotkeys.erase(id); }
+void HeadlessDisplay::unregister_hotkey(int id) {
+    m_hotkeys.erase(id);
+}
 
 bool HeadlessDisplay::next_event(Event& out) {
     if (m_events.empty())
@@ -292,9 +295,13 @@ void HeadlessDisplay::fill_desktop(Rect r, uint32_t rgb) {
             m_desktop[static_cast<size_t>(y) * m_width + x] = rgb;
 }
 
-void HeadlessDisplay::set_desktop_pixel(Point p, uint32_t rgb) { fill_desktop({p.x, p.y, p.x + 1, p.y + 1}, rgb); }
+void HeadlessDisplay::set_desktop_pixel(Point p, uint32_t rgb) {
+    fill_desktop({p.x, p.y, p.x + 1, p.y + 1}, rgb);
+}
 
-std::vector<SurfaceId> HeadlessDisplay::stacking_order() const { return m_order; }
+std::vector<SurfaceId> HeadlessDisplay::stacking_order() const {
+    return m_order;
+}
 bool HeadlessDisplay::surface_visible(SurfaceId id) const {
     const Surface* s = find(id);
     return s && shown(*s);

@@ -35,6 +35,14 @@ Key with_default(const std::string& ansi) {
     return key;
 }
 
+// ANSI for what the page can carry; nothing for what it cannot, which
+// would name another file or program.
+std::optional<std::string> exactly_ansi(const std::string& utf8) {
+    bool lost = false;
+    std::string ansi = cp1252::from_utf8(utf8, &lost);
+    return lost ? std::nullopt : std::optional<std::string>(std::move(ansi));
+}
+
 std::optional<std::vector<std::string>> command_of(const std::string& id) {
     return kernel::application_command(id, kPlaceholder);
 }
@@ -42,11 +50,11 @@ std::optional<std::vector<std::string>> command_of(const std::string& id) {
 std::optional<Key> web_page_class() {
     const auto id = kernel::default_application("text/html", [](const std::string& candidate) {
         return candidate.ends_with(kDesktopSuffix) && command_of(candidate) &&
-               cp1252::from_utf8(candidate);
+               exactly_ansi(candidate);
     });
     if (!id)
         return std::nullopt;
-    return with_default(*cp1252::from_utf8(*id));
+    return with_default(*exactly_ansi(*id));
 }
 
 std::optional<Key> application_class(std::string_view id_ansi,
@@ -63,7 +71,7 @@ std::optional<Key> application_class(std::string_view id_ansi,
     if (below.size() < std::size(kVerbPath))
         return Key{};
     const auto line = shell::join_command_line(*command);
-    const auto ansi = line ? cp1252::from_utf8(*line) : std::nullopt;
+    const auto ansi = line ? exactly_ansi(*line) : std::nullopt;
     if (!ansi)
         return std::nullopt;
     return with_default(*ansi);

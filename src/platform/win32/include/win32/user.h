@@ -491,7 +491,8 @@ int GetClassNameA(HWND hwnd, LPSTR buffer, int size);
 HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
-#define CreateWindowA(c, n, s, x, y, w, h, p, m, i, a) CreateWindowExA(0, c, n, s, x, y, w, h, p, m, i, a)
+#define CreateWindowA(c, n, s, x, y, w, h, p, m, i, a)                                             \
+    CreateWindowExA(0, c, n, s, x, y, w, h, p, m, i, a)
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);

@@ -1,8 +1,7 @@
 // HKEY_CLASSES_ROOT answers the web-page lookups from the desktop's own
 // associations: the default application for text/html by the mimeapps.list
 // rules, and its desktop entry's command as a Win32 command line.
-#include "kernel_test.h"
-#include "win32/kernel.h"
+#include "registry_fixture.h"
 
 #include <filesystem>
 
@@ -16,10 +15,10 @@ struct File {
     const char* text;
 };
 
-class ClassesRoot : public ::testing::Test {
+// The registry's configuration directory holds the user's associations
+// too; the other base directories are the test's as well.
+class ClassesRoot : public dw::test::RegistryTest {
   protected:
-    TempDir m_dir;
-    ScopedEnv m_config{"XDG_CONFIG_HOME", m_dir / "config"};
     ScopedEnv m_config_dirs{"XDG_CONFIG_DIRS", m_dir / "etc"};
     ScopedEnv m_data{"XDG_DATA_HOME", m_dir / "data"};
     ScopedEnv m_data_dirs{"XDG_DATA_DIRS",

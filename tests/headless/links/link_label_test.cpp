@@ -251,6 +251,20 @@ TEST_F(LinkLabel, TheHotLookComesAtTheFirstMoveAndGoesWithinOnePeriodOfLeaving) 
     link.SetOpened(FALSE);
     h.pump();
     EXPECT_GT(look_of(w, RGB(0, 128, 0)).pixels, 0);
+
+    // A cursor of the caller's shows in place of the hand; none brings the
+    // hand back.
+    HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+    link.SetHandCursor(cross);
+    EXPECT_EQ(link.GetHandCursor(), cross);
+    hover(w);
+    EXPECT_EQ(h.display().cursor(), dw::display::Cursor::Cross);
+    leave();
+    h.advance(100);
+    link.SetHandCursor(nullptr);
+    EXPECT_TRUE(link.GetHandCursor() && link.GetHandCursor() != cross);
+    hover(w);
+    EXPECT_EQ(h.display().cursor(), dw::display::Cursor::Hand);
 }
 
 TEST_F(LinkLabel, AnOpenedLinkIsPurpleAndAFailedOpenMakesItBlueAgain) {

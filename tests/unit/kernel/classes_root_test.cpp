@@ -54,7 +54,12 @@ TEST_F(ClassesRoot, TheDefaultBrowserAnswersTheHtmLookupsAndItsCommand) {
     write({{"config/mimeapps.list",
             "[Default Applications]\ntext/html=quill.desktop;\nimage/png=other.desktop\n"},
            {"data/applications/quill.desktop", entry.c_str()}});
+    // A FIFO where the desktop's own list would be is passed over, not
+    // waited on (a reader that waits ends the test program in a minute).
+    ASSERT_EQ(::mkfifo((m_dir / "config/plume-mimeapps.list").c_str(), 0600), 0);
+    ::alarm(60);
     EXPECT_EQ(lookup(".htm"), "quill.desktop");
+    ::alarm(0);
     EXPECT_EQ(lookup(".HTML"), "quill.desktop") << "key names know no case";
     EXPECT_EQ(lookup("quill.desktop\\shell\\open\\command"), "quill-browser --new-tab %1");
     EXPECT_EQ(lookup("Quill.desktop\\Shell\\Open\\Command"), "(none)")

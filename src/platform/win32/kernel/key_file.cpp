@@ -1,13 +1,16 @@
 #include "key_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "regular_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace dw::kernel {
 
 namespace {
 
-constexpr std::streamoff kMaxKeyFileBytes = 4 << 20;
+constexpr off_t kMaxKeyFileBytes = 4 << 20;
 
 std::string_view trim(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t\r");
@@ -45,17 +48,26 @@ KeyFile parse_key_file(std::string_view text) {
 }
 
 KeyFile read_key_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Whatever stands under the name, a FIFO or a device, must not stall
+    // the program; a link (a dotfile manager's) is followed.
+    const OpenedFile file = open_regular(AT_FDCWD, path.c_str(), O_RDONLY, Links::Follow);
+    if (!file || file.st.st_size > kMaxKeyFileBytes)
         return {};
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxKeyFileBytes)
-        return {};
-    in.seekg(0);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_key_file(text.str());
+    std::string text;
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(file.fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+        if (static_cast<off_t>(text.size()) > kMaxKeyFileBytes)
+            return {};
+    }
+    return parse_key_file(text);
 }
 
 std::vector<std::string> split_list(std::string_view value) {

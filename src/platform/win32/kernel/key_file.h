@@ -14,8 +14,9 @@ namespace dw::kernel {
 // are neither a group, a key nor a comment are skipped.
 using KeyFile = std::map<std::string, std::map<std::string, std::string>, std::less<>>;
 KeyFile parse_key_file(std::string_view text);
-// The whole file, or empty when it cannot be read; files beyond a size that
-// no such file reaches are not read.
+// The whole file, or empty when it cannot be read or is no regular file (a
+// FIFO or a device under the name never stalls the reader); files beyond a
+// size that no such file reaches are not read.
 KeyFile read_key_file(const std::string& path);
 // A list value split at its ';', blanks around each item dropped, empty
 // items skipped.

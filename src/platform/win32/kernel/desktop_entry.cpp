@@ -1,6 +1,6 @@
-#include "desktop_entry.h"
+#include "win32/internal/desktop_entry.h"
 
-#include "key_file.h"
+#include "win32/internal/key_file.h"
 #include "xdg_dirs.h"
 
 #include <sys/stat.h>
@@ -180,6 +180,20 @@ std::optional<std::string> find_desktop_file(std::string_view id) {
     return std::nullopt;
 }
 
+std::optional<std::vector<std::string>> exec_arguments(std::string_view value,
+                                                       std::string_view target) {
+    const auto words = split_exec(unescape_string(value));
+    if (!words)
+        return std::nullopt;
+    std::vector<std::string> args;
+    for (const std::string& word : *words)
+        if (auto arg = expand_codes(word, target))
+            args.push_back(std::move(*arg));
+    if (args.empty() || args[0].empty())
+        return std::nullopt;
+    return args;
+}
+
 std::optional<std::vector<std::string>> entry_command(const std::string& path,
                                                       std::string_view target) {
     const KeyFile file = read_key_file(path);
@@ -195,16 +209,8 @@ std::optional<std::vector<std::string>> entry_command(const std::string& path,
         return std::nullopt;
     if (const std::string try_exec = value("TryExec"); !try_exec.empty() && !on_path(try_exec))
         return std::nullopt;
-    const auto words = split_exec(value("Exec"));
-    if (!words)
-        return std::nullopt;
-    std::vector<std::string> args;
-    for (const std::string& word : *words)
-        if (auto arg = expand_codes(word, target))
-            args.push_back(std::move(*arg));
-    if (args.empty() || args[0].empty())
-        return std::nullopt;
-    return args;
+    const auto exec = keys.find("Exec");
+    return exec == keys.end() ? std::nullopt : exec_arguments(exec->second, target);
 }
 
 std::optional<std::vector<std::string>> application_command(std::string_view id,

@@ -1,4 +1,4 @@
-#include "key_file.h"
+#include "win32/internal/key_file.h"
 
 #include "regular_file.h"
 

@@ -1,6 +1,6 @@
 #include "mime_apps.h"
 
-#include "key_file.h"
+#include "win32/internal/key_file.h"
 #include "xdg_dirs.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "registry_classes.h"
 
-#include "desktop_entry.h"
+#include "win32/internal/desktop_entry.h"
 #include "mime_apps.h"
 #include "win32/internal/cp1252.h"
 #include "win32/internal/shell.h"

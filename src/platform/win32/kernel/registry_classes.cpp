@@ -1,8 +1,8 @@
 #include "registry_classes.h"
 
-#include "win32/internal/desktop_entry.h"
 #include "mime_apps.h"
 #include "win32/internal/cp1252.h"
+#include "win32/internal/desktop_entry.h"
 #include "win32/internal/shell.h"
 #include "win32/kernel.h"
 

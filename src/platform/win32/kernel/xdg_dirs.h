@@ -1,6 +1,6 @@
 // The freedesktop base directories, read from the environment as it is now.
-// Relative paths in the variables are ignored, as the base directory
-// specification asks; an unset or empty variable gives its default.
+// Relative paths in the variables are ignored, as the freedesktop rules for
+// them ask; an unset or empty variable gives its default.
 #pragma once
 
 #include <string>

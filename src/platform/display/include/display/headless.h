@@ -15,8 +15,8 @@
 
 namespace dw::display {
 
-class HeadlessDisplay final : public Display {
-public:
+class HeadlessDisplay : public Display {
+  public:
     explicit HeadlessDisplay(int width = 1920, int height = 1080);
 
     const char* name() const override { return "headless"; }
@@ -62,6 +62,9 @@ public:
     // The desktop picture, 0x00RRGGBB, m_width x m_height.
     void fill_desktop(Rect r, uint32_t rgb);
     void set_desktop_pixel(Point p, uint32_t rgb);
+    // A screen that cannot be read (a server that refuses, a session that
+    // forbids it): pixel reads give kNoPixel, rectangles and snapshots fail.
+    void set_screen_readable(bool readable) { m_readable = readable; }
     // Moves the virtual clock; the window system fires due timers when it
     // next looks at the clock.
     void advance(uint64_t ms) { m_now += ms; }
@@ -112,7 +115,7 @@ public:
     std::vector<uint32_t> screen_pixels();
     const std::vector<uint32_t>& desktop() const { return m_desktop; }
 
-private:
+  private:
     struct Surface {
         SurfaceParams params;
         bool visible = false;
@@ -124,6 +127,8 @@ private:
     bool shown(const Surface& s) const { return s.visible && !s.iconified; }
     void push(Event e);
     void place_in_band(SurfaceId id, SurfaceId above);
+    // Composes row y of the screen from x0 to x1 (inside the screen) into out.
+    void compose_row(int y, int x0, int x1, uint32_t* out) const;
 
     int m_width, m_height;
     int m_dpi = 96;
@@ -146,6 +151,7 @@ private:
     std::vector<uint64_t> m_beeps;
     uint64_t m_now = 0;
     bool m_foreign_focus = false;
+    bool m_readable = true;
     std::function<void()> m_idle_hook;
     bool m_block_on_fds = false;
 };

@@ -12,7 +12,9 @@ Queue& queue() {
     return q;
 }
 
-DWORD now_ms() { return static_cast<DWORD>(display::current().now_ms()); }
+DWORD now_ms() {
+    return static_cast<DWORD>(display::current().now_ms());
+}
 
 bool matches(const MSG& msg, HWND filter, UINT min, UINT max) {
     if (filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd))
@@ -47,8 +49,13 @@ bool peek_once(MSG& out, HWND filter, UINT min, UINT max, bool remove) {
     session::service();
     if (take_from(q.posted, filter, min, max, remove, out))
         return true;
-    if (q.input.empty())
+    if (q.input.empty()) {
         pump_display_events();
+        // The display's events may have posted messages of their own (a
+        // hotkey's WM_HOTKEY), which must not wait for the next pass.
+        if (take_from(q.posted, filter, min, max, remove, out))
+            return true;
+    }
     if (take_from(q.input, filter, min, max, remove, out))
         return true;
     if (q.quit && (min == 0 && max == 0)) {
@@ -168,7 +175,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
         // A procedure that did not validate would get WM_PAINT forever.
         if (Window* again = find(msg->hwnd)) {
             if (!again->update.empty() || again->internal_paint) {
-                DW_TRACE(user, "WM_PAINT left %p invalid; validating", static_cast<void*>(msg->hwnd));
+                DW_TRACE(user, "WM_PAINT left %p invalid; validating",
+                         static_cast<void*>(msg->hwnd));
                 again->update.clear();
                 again->internal_paint = false;
                 again->erase_pending = false;
@@ -184,8 +192,14 @@ DWORD GetMessagePos() {
     return static_cast<DWORD>(MAKELONG(static_cast<SHORT>(m.pt.x), static_cast<SHORT>(m.pt.y)));
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(queue().last.time); }
+LONG GetMessageTime() {
+    return static_cast<LONG>(queue().last.time);
+}
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}
 
-DWORD GetTickCount() { return now_ms(); }
+DWORD GetTickCount() {
+    return now_ms();
+}

@@ -6,10 +6,14 @@
 #include "main/web_safe.h"
 
 namespace {
-COLORREF make_color(int r, int g, int b) { return RGB(r & 0xFF, g & 0xFF, b & 0xFF); }
+COLORREF make_color(int r, int g, int b) {
+    return RGB(r & 0xFF, g & 0xFF, b & 0xFF);
+}
 } // namespace
 
-void CPickerDlg::MakeWebSafe(COLORREF* pColor) { *pColor = dw::app::web_safe_color(*pColor); }
+void CPickerDlg::MakeWebSafe(COLORREF* pColor) {
+    *pColor = dw::app::web_safe_color(*pColor);
+}
 
 void CPickerDlg::SetTarget(COLORREF color) {
     if (m_btnForeground.GetCheck())
@@ -20,6 +24,8 @@ void CPickerDlg::SetTarget(COLORREF color) {
 }
 
 void CPickerDlg::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
+    if (m_btnPick.GetCheck())
+        EndPick();
     // The sender is one of our sliders; find it, and its field (its buddy
     // below it), by identity rather than by casting what the framework hands
     // over as a scroll bar.
@@ -42,7 +48,8 @@ void CPickerDlg::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
         field->SetValue(ws ? position * 51 : position);
     m_bUpdating = FALSE;
     const int k = ws ? 51 : 1;
-    SetTarget(make_color(m_sliderRed.GetPos() * k, m_sliderGreen.GetPos() * k, m_sliderBlue.GetPos() * k));
+    SetTarget(make_color(m_sliderRed.GetPos() * k, m_sliderGreen.GetPos() * k,
+                         m_sliderBlue.GetPos() * k));
 }
 
 // Loads a colour into the sliders and, through OnHexadecimal, the fields.
@@ -56,9 +63,13 @@ void CPickerDlg::LoadTarget(COLORREF c) {
     OnHexadecimal();
 }
 
-void CPickerDlg::OnForeground() { LoadTarget(m_sample.GetForeColor()); }
+void CPickerDlg::OnForeground() {
+    LoadTarget(m_sample.GetForeColor());
+}
 
-void CPickerDlg::OnBackground() { LoadTarget(m_sample.GetBackColor()); }
+void CPickerDlg::OnBackground() {
+    LoadTarget(m_sample.GetBackColor());
+}
 
 void CPickerDlg::OnHexadecimal() {
     const bool ws = m_btnWebSafe.GetCheck() != 0;
@@ -104,6 +115,8 @@ void CPickerDlg::OnWebSafe() {
 }
 
 void CPickerDlg::OnReset() {
+    if (m_btnPick.GetCheck())
+        EndPick();
     m_sample.SetBackColor(GetSysColor(COLOR_WINDOW));
     m_sample.SetForeColor(GetSysColor(COLOR_WINDOWTEXT));
     if (m_btnForeground.GetCheck())
@@ -116,7 +129,8 @@ void CPickerDlg::OnChangeChannel(CColorSlider& slider, int shift) {
     if (m_bUpdating)
         return;
     const bool ws = m_btnWebSafe.GetCheck() != 0;
-    COLORREF color = make_color(m_editRed.GetValue(), m_editGreen.GetValue(), m_editBlue.GetValue());
+    COLORREF color =
+        make_color(m_editRed.GetValue(), m_editGreen.GetValue(), m_editBlue.GetValue());
     if (ws)
         MakeWebSafe(&color);
     const int value = (color >> shift) & 0xFF;
@@ -124,9 +138,15 @@ void CPickerDlg::OnChangeChannel(CColorSlider& slider, int shift) {
     SetTarget(color);
 }
 
-void CPickerDlg::OnChangeRed() { OnChangeChannel(m_sliderRed, 0); }
-void CPickerDlg::OnChangeGreen() { OnChangeChannel(m_sliderGreen, 8); }
-void CPickerDlg::OnChangeBlue() { OnChangeChannel(m_sliderBlue, 16); }
+void CPickerDlg::OnChangeRed() {
+    OnChangeChannel(m_sliderRed, 0);
+}
+void CPickerDlg::OnChangeGreen() {
+    OnChangeChannel(m_sliderGreen, 8);
+}
+void CPickerDlg::OnChangeBlue() {
+    OnChangeChannel(m_sliderBlue, 16);
+}
 
 void CPickerDlg::OnOK() {
     if (!m_btnWebSafe.GetCheck())

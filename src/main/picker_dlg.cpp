@@ -3,6 +3,7 @@
 #include "main/picker_dlg.h"
 
 #include "app/instance.h"
+#include "picking/pick_mode.h"
 #include "res/resource.h"
 
 // This module's own copy of the instance query, registered during static
@@ -10,26 +11,32 @@
 static const UINT WM_INSTANCE_QUERY = ::RegisterWindowMessageA(kInstanceName);
 
 BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_WM_VSCROLL()
-    ON_BN_CLICKED(IDC_BACKGROUND, OnBackground)
-    ON_BN_CLICKED(IDC_FOREGROUND, OnForeground)
-    ON_BN_CLICKED(IDC_HEXADECIMAL, OnHexadecimal)
-    ON_BN_CLICKED(IDC_COPY, OnCopy)
-    ON_BN_CLICKED(IDC_RESET, OnReset)
-    ON_BN_CLICKED(IDC_WEBSAFE, OnWebSafe)
-    ON_EN_CHANGE(IDC_BLUE_EDIT, OnChangeBlue)
-    ON_EN_CHANGE(IDC_GREEN_EDIT, OnChangeGreen)
-    ON_EN_CHANGE(IDC_RED_EDIT, OnChangeRed)
-    ON_WM_CLOSE()
-    ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY, OnInstanceQuery)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_VSCROLL()
+ON_BN_CLICKED(IDC_BACKGROUND, OnBackground)
+ON_BN_CLICKED(IDC_FOREGROUND, OnForeground)
+ON_BN_CLICKED(IDC_PICK, OnPick)
+ON_BN_CLICKED(IDC_HEXADECIMAL, OnHexadecimal)
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_COPY, OnCopy)
+ON_BN_CLICKED(IDC_RESET, OnReset)
+ON_BN_CLICKED(IDC_WEBSAFE, OnWebSafe)
+ON_EN_CHANGE(IDC_BLUE_EDIT, OnChangeBlue)
+ON_EN_CHANGE(IDC_GREEN_EDIT, OnChangeGreen)
+ON_EN_CHANGE(IDC_RED_EDIT, OnChangeRed)
+ON_BN_CLICKED(IDC_MAGNIFY, OnMagnify)
+ON_WM_CLOSE()
+ON_WM_HOTKEY()
+ON_MESSAGE(WM_APP_PICKDONE, OnPickDone)
+ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY, OnInstanceQuery)
 END_MESSAGE_MAP()
 
 CPickerDlg::CPickerDlg(CWnd* pParent)
-    : CHelpDialog(IDD_DYEWELL_DIALOG, pParent, FALSE), m_nTarget(0), m_bTextType(FALSE), m_bOnTop(FALSE),
-      m_nPixels(9), m_nSize(100), m_bUpdating(FALSE), m_crCurrent(0), m_bHex(FALSE) {
+    : CHelpDialog(IDD_DYEWELL_DIALOG, pParent, FALSE), m_nTarget(0), m_bTextType(FALSE),
+      m_bOnTop(FALSE), m_nPixels(9), m_nSize(100), m_bUpdating(FALSE), m_crCurrent(0),
+      m_bHex(FALSE) {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
     m_strDecFormat.LoadString(IDS_DEC_FORMAT);
     m_strHexFormat.LoadString(IDS_HEX_FORMAT);
@@ -97,7 +104,9 @@ BOOL CPickerDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) { CHelpDialog::OnSysCommand(nID, lParam); }
+void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    CHelpDialog::OnSysCommand(nID, lParam);
+}
 
 void CPickerDlg::OnPaint() {
     if (!IsIconic()) {
@@ -114,11 +123,15 @@ void CPickerDlg::OnPaint() {
     dc.DrawIcon(x, y, m_hIcon);
 }
 
-HCURSOR CPickerDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CPickerDlg::OnQueryDragIcon() {
+    return static_cast<HCURSOR>(m_hIcon);
+}
 
 void CPickerDlg::OnClose() {
     UpdateData(TRUE);
     CHelpDialog::OnClose();
 }
 
-LRESULT CPickerDlg::OnInstanceQuery(WPARAM, LPARAM) { return WM_INSTANCE_QUERY; }
+LRESULT CPickerDlg::OnInstanceQuery(WPARAM, LPARAM) {
+    return WM_INSTANCE_QUERY;
+}

@@ -6,9 +6,10 @@
 #include "controls/sample.h"
 #include "controls/value_edit.h"
 #include "dialogs/help_dialog.h"
+#include "picking/magnifier_wnd.h"
 
 class CPickerDlg : public CHelpDialog {
-public:
+  public:
     explicit CPickerDlg(CWnd* pParent = nullptr);
 
     // The clipboard text of a colour; uses no member.
@@ -40,13 +41,13 @@ public:
     CString m_strHexFormat;
     int m_nPixels;
     int m_nSize;
-    CWnd m_magnifier; // the magnifier window comes with pick mode
+    CMagnifierWnd m_magnifier;
     BOOL m_bUpdating;
     COLORREF m_crCurrent;
     BOOL m_bHex;
     HICON m_hIcon;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -57,18 +58,25 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnBackground();
     afx_msg void OnForeground();
+    afx_msg void OnPick();
     afx_msg void OnHexadecimal();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnCopy();
     afx_msg void OnReset();
     afx_msg void OnWebSafe();
     afx_msg void OnChangeBlue();
     afx_msg void OnChangeGreen();
     afx_msg void OnChangeRed();
+    afx_msg void OnMagnify();
     afx_msg void OnClose();
+    afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
+    afx_msg LRESULT OnPickDone(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInstanceQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
+    // Every way of ending pick mode from code: the Pick box off, then OnPick.
+    void EndPick();
     void LoadTarget(COLORREF color);
     void SetTarget(COLORREF color);
     void OnChangeChannel(CColorSlider& slider, int shift);

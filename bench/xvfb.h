@@ -17,7 +17,7 @@ namespace dw::bench {
 
 // An Xvfb of a given size, on a display number it picks itself.
 class Xvfb {
-public:
+  public:
     Xvfb(int w, int h, bool shm) {
         int fds[2];
         if (pipe(fds) != 0)
@@ -34,6 +34,9 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // Nothing of ours stays open in the server (a reader of our output
+        // would wait for it to end).
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv.data()),
                          environ) != 0)
@@ -61,7 +64,7 @@ public:
     }
     const std::string& name() const { return m_name; }
 
-private:
+  private:
     pid_t m_pid = -1;
     std::string m_name;
 };

@@ -32,7 +32,7 @@ BOOL CMagnifierWnd::Create(int nSize, int nPixels, CWnd* pParent) {
     LPCSTR cls =
         AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)), nullptr);
     return CreateEx(0, cls, "", WS_POPUP | WS_BORDER, 0, 0, m_nSize, m_nSize,
-                    pParent->GetSafeHwnd(), nullptr);
+                    pParent ? pParent->GetSafeHwnd() : nullptr, nullptr);
 }
 
 void CMagnifierWnd::FreeSnapshot() {

@@ -36,20 +36,30 @@ void place_axis(int align, int content, int bitmap, int border, LONG& focus, LON
 }
 } // namespace
 
-CImageButton::Layout CImageButton::Place(DWORD style, CSize content, CSize bitmap, CSize border, bool pushed) {
+CImageButton::Layout CImageButton::Place(DWORD style, CSize content, CSize bitmap, CSize border,
+                                         bool pushed) {
     Layout l;
     const DWORD h = style & BS_CENTER, v = style & BS_VCENTER;
-    place_axis(h == BS_LEFT ? 1 : h == BS_RIGHT ? 2 : 0, content.cx, bitmap.cx, border.cx, l.focus.x, l.source.x);
-    place_axis(v == BS_TOP ? 1 : v == BS_BOTTOM ? 2 : 0, content.cy, bitmap.cy, border.cy, l.focus.y, l.source.y);
+    place_axis(h == BS_LEFT    ? 1
+               : h == BS_RIGHT ? 2
+                               : 0,
+               content.cx, bitmap.cx, border.cx, l.focus.x, l.source.x);
+    place_axis(v == BS_TOP      ? 1
+               : v == BS_BOTTOM ? 2
+                                : 0,
+               content.cy, bitmap.cy, border.cy, l.focus.y, l.source.y);
+    const CPoint at(l.focus.x + border.cx, l.focus.y + border.cy);
+    // The copy ends at the content size measured from the picture's place at
+    // rest. A push moves the whole picture by the offset and cuts nothing
+    // more off, so the pressed button shows what the raised one shows; the
+    // moved copy still lies inside the content rectangle.
+    l.copy = CSize(std::min<int>(bitmap.cx, content.cx - at.x),
+                   std::min<int>(bitmap.cy, content.cy - at.y));
     const CPoint offset = pushed ? CPoint(border.cx, border.cy) : CPoint(0, 0);
-    l.dest = CPoint(l.focus.x + border.cx, l.focus.y + border.cy) + offset;
+    l.dest = at + offset;
     l.focus_rect = CRect(l.focus.x, l.focus.y, l.focus.x + bitmap.cx + 2 * border.cx,
                          l.focus.y + bitmap.cy + 2 * border.cy);
     l.focus_rect.OffsetRect(offset);
-    // The push offset is taken off twice, as the picture's limit is the
-    // content size and not its far edge.
-    l.copy = CSize(std::min<int>(bitmap.cx, content.cx - l.dest.x - offset.x),
-                   std::min<int>(bitmap.cy, content.cy - l.dest.y - offset.y));
     return l;
 }
 
@@ -76,8 +86,9 @@ void CImageButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
             checker = true;
     }
 
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id & 0xFFFF),
-                                                     IMAGE_BITMAP, 0, 0, LR_SHARED | LR_LOADMAP3DCOLORS));
+    HBITMAP bitmap =
+        static_cast<HBITMAP>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id & 0xFFFF),
+                                        IMAGE_BITMAP, 0, 0, LR_SHARED | LR_LOADMAP3DCOLORS));
     BITMAP info{};
     if (bitmap)
         GetObjectA(bitmap, sizeof info, &info);

@@ -3,7 +3,7 @@
 // EN_CHANGE would otherwise be taken for the user's edits.
 #include "main/picker_dlg.h"
 
-#include "main/web_safe.h"
+#include "rules/web_safe.h"
 
 namespace {
 COLORREF make_color(int r, int g, int b) {
@@ -76,15 +76,17 @@ void CPickerDlg::OnHexadecimal() {
     const int k = ws ? 51 : 1;
     const int r = m_sliderRed.GetPos(), g = m_sliderGreen.GetPos(), b = m_sliderBlue.GetPos();
     const BOOL hex = m_btnHex.GetCheck() ? TRUE : FALSE;
+    // A change of base changes no value, so the fields' rewrites in the new
+    // base are the dialog's own writes too. Taken for edits, they would put
+    // the fields' values into the sample display: in web-safe mode those are
+    // the grid levels, not an off-grid colour that Reset has loaded.
+    m_bUpdating = TRUE;
     if (m_bHex != hex) {
         m_bHex = hex;
-        // Without the guard: each rewritten field's EN_CHANGE re-applies
-        // the (unchanged) values, as an edit would.
         m_editRed.SetHex(m_bHex);
         m_editBlue.SetHex(m_bHex);
         m_editGreen.SetHex(m_bHex);
     }
-    m_bUpdating = TRUE;
     m_editRed.SetValue(r * k);
     m_editGreen.SetValue(g * k);
     m_editBlue.SetValue(b * k);

@@ -3,11 +3,11 @@
 #include "picking/pick_mode.h"
 
 BEGIN_MESSAGE_MAP(CMagnifierWnd, CWnd)
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONDOWN()
-ON_WM_PAINT()
-ON_WM_KEYDOWN()
-ON_WM_CAPTURECHANGED()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_PAINT()
+    ON_WM_KEYDOWN()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 CMagnifierWnd::CMagnifierWnd()

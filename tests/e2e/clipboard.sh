@@ -1,34 +1,36 @@
 #!/usr/bin/env bash
-# The CLIPBOARD selection: our Windows-1252 text as UTF-8 and Latin-1, large
-# texts in pieces (INCR) both ways, another owner's text converted back,
-# losing ownership, and the hand-over to a clipboard manager at exit.
+# The CLIPBOARD selection: our UTF-8 text as UTF-8, Latin-1 and compound
+# text, large texts in pieces (INCR) both ways, another owner's text in each
+# type read back as UTF-8, losing ownership, and the hand-over to a
+# clipboard manager at exit.
 source "$(dirname "$0")/lib.sh"
 start_x 800x600
 start_probe p
 
 clip_hex() { xclip -selection clipboard -o "$@" | od -An -v -tx1 | tr -d ' \n'; }
+file_hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 
-expect p clip-set "$(hex $'caf\xe9 \x80 10')" -- clip-set
-[ "$(clip_hex)" = "$(hex $'caf\xc3\xa9 \xe2\x82\xac 10')" ] || fail "UTF-8 text is $(clip_hex)"
+cafe=$(hex $'caf\xc3\xa9 \xe2\x82\xac 10')
+expect p clip-set "$cafe" -- clip-set
+[ "$(clip_hex)" = "$cafe" ] || fail "UTF-8 text is $(clip_hex)"
 [ "$(clip_hex -t STRING)" = "$(hex $'caf\xe9 ? 10')" ] || fail "Latin-1 text is $(clip_hex -t STRING)"
 # TEXT lets the owner choose: UTF-8 here, since the text has a character
 # Latin-1 lacks.
-[ "$(clip_hex -t TEXT)" = "$(hex $'caf\xc3\xa9 \xe2\x82\xac 10')" ] || fail "TEXT is $(clip_hex -t TEXT)"
+[ "$(clip_hex -t TEXT)" = "$cafe" ] || fail "TEXT is $(clip_hex -t TEXT)"
 targets=$(xclip -selection clipboard -o -t TARGETS)
-for t in TARGETS UTF8_STRING STRING TEXT; do
+for t in TARGETS UTF8_STRING STRING TEXT COMPOUND_TEXT; do
     grep -qx "$t" <<<"$targets" || fail "target $t not offered"
 done
+xclip -selection clipboard -o -t COMPOUND_TEXT >"$OUT/cafe.ctext"
 
-# Every character of the code page, against iconv's conversion (without the
-# five bytes the code page leaves undefined, which iconv refuses).
+# Every printable Latin-1 character as STRING, against iconv's conversion.
 for ((c = 32; c < 256; c++)); do
-    case $c in 129 | 141 | 143 | 144 | 157) continue ;; esac
-    printf "\\x$(printf %02x $c)"
-done >"$OUT/cp1252.txt"
-expect p clip-set "$(od -An -v -tx1 "$OUT/cp1252.txt" | tr -d ' \n')" -- clip-set
-xclip -selection clipboard -o >"$OUT/cp1252.utf8"
-iconv -f CP1252 -t UTF-8 "$OUT/cp1252.txt" >"$OUT/expected.utf8"
-cmp "$OUT/cp1252.utf8" "$OUT/expected.utf8" || fail "the code page converts differently from iconv"
+    ((c < 127 || c >= 160)) && printf "\\x$(printf %02x $c)"
+done >"$OUT/latin1.txt"
+iconv -f LATIN1 -t UTF-8 "$OUT/latin1.txt" >"$OUT/latin1.utf8"
+expect p clip-set "$(file_hex "$OUT/latin1.utf8")" -- clip-set
+xclip -selection clipboard -o -t STRING >"$OUT/latin1.out"
+cmp "$OUT/latin1.txt" "$OUT/latin1.out" || fail "STRING differs from iconv's Latin-1"
 
 # A megabyte goes out in pieces.
 yes abcdefghijklmnopqrstuvwxyz0123456789 | head -c 1000000 >"$OUT/big.txt" || true
@@ -36,16 +38,26 @@ expect p clip-fill 1000000 -- clip-fill
 xclip -selection clipboard -o >"$OUT/big.out"
 cmp "$OUT/big.txt" "$OUT/big.out" || fail "large text differs"
 
-# Another program takes the clipboard: we hear of it and read its text,
-# converted to Windows-1252 ('?' for what the code page lacks).
+# Another program takes the clipboard: we hear of it and read its text in
+# UTF-8, whichever type it offers (our compound text from above included).
 mark p
 printf 'na\xc3\xafve \xe2\x82\xac \xe2\x98\x83' >"$OUT/foreign.txt"
 xclip -quiet -selection clipboard -i "$OUT/foreign.txt" >/dev/null 2>&1 &
 PIDS+=($!)
 xclip_pid=$!
 wait_event p clipboard-lost
-expect p clip-get -- clip "$(hex $'na\xefve \x80 ?')"
+expect p clip-get -- clip "$(file_hex "$OUT/foreign.txt")"
 kill "$xclip_pid"
+printf 'caf\xe9' >"$OUT/foreign.latin1"
+offered_is() { ask p clip-get; [ "$REPLY" = "clip $1" ]; }
+for offer in "STRING $OUT/foreign.latin1 $(hex $'caf\xc3\xa9')" "COMPOUND_TEXT $OUT/cafe.ctext $cafe"; do
+    read -r type file expected <<<"$offer"
+    xclip -quiet -selection clipboard -t "$type" -i "$file" >/dev/null 2>&1 &
+    PIDS+=($!)
+    xclip_pid=$!
+    wait_until 10 "the $type text from xclip" offered_is "$expected"
+    kill "$xclip_pid"
+done
 xclip -quiet -selection clipboard -i "$OUT/big.txt" >/dev/null 2>&1 &
 PIDS+=($!)
 xclip_pid=$!
@@ -57,7 +69,7 @@ wait_until 10 "the clipboard to be empty" eval 'ask p clip-get; [ "$REPLY" = "cl
 
 # At exit the text goes to a clipboard manager and outlives the program.
 start_client keeper clipboard-manager
-expect p clip-set "$(hex $'keep \x80')" -- clip-set
+expect p clip-set "$(hex $'keep \xe2\x82\xac')" -- clip-set
 ask p quit
 [ "$REPLY" = quit ] || fail "quit answered $REPLY"
 wait_until 10 "the manager to save" grep -q '^saved' "$OUT/keeper.out"

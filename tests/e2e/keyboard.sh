@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Keys as the window system gets them: Win32 virtual keys, the Windows-1252
-# character WM_CHAR would carry (control characters with Ctrl), the modifier
+# Keys as the window system gets them: Win32 virtual keys, the Unicode
+# character the key types (control characters with Ctrl), the modifier
 # state, Num Lock on the keypad, and held keys repeating as presses only.
 source "$(dirname "$0")/lib.sh"
 start_x 800x600
@@ -20,7 +20,8 @@ cases=(
     "space 20 20 0" "Left 25 00 0" "Up 26 00 0" "Home 24 00 0" "End 23 00 0" "Prior 21 00 0"
     "Next 22 00 0" "Insert 2d 00 0" "Delete 2e 00 0" "Menu 5d 00 0" "semicolon ba 3b 0"
     "bracketleft db 5b 0" "ctrl+bracketleft db 1b 2" "minus bd 2d 0" "KP_Add 6b 2b 0"
-    "eacute 00 e9 0" "EuroSign 00 80 0" "shift 10 00 4" "ctrl 11 00 2" "alt 12 00 1"
+    "eacute 00 e9 0" "EuroSign 00 20ac 0" "U0430 00 430 0"
+    "U1F600 00 1f600 0" "shift 10 00 4" "ctrl 11 00 2" "alt 12 00 1"
 )
 for c in "${cases[@]}"; do
     set -- $c

@@ -11,6 +11,14 @@ OUT=${DW_E2E_OUT:-$(mktemp -d /tmp/dw-e2e.XXXXXX)}
 rm -rf "$OUT"
 mkdir -p "$OUT"
 : "${DW_PROBE:?the probe program}" "${DW_XCLIENT:?the xclient program}"
+: "${DW_TEST_FONTS:?the tests' font configuration (the build tree's tests/fonts)}"
+# Every program a script starts (the program, the probe, the window manager)
+# renders with the tests' own fonts, the files of tests/support/pinned_fonts.txt
+# and nothing else, so that sizes and pixels do not depend on the host. (ctest
+# has checked that they are all there before it started any test.)
+export FONTCONFIG_FILE="$DW_TEST_FONTS/fonts.conf"
+# A sysroot would go before every path of the configuration.
+unset FONTCONFIG_SYSROOT
 
 PIDS=()
 declare -A PROBE_FD PROBE_PID PROBE_MARK

@@ -47,8 +47,8 @@ expect p icon 1 -- icon
 [ "$(xprop -id "$w" -f _NET_WM_ICON 32c _NET_WM_ICON | sed -n 's/^[^=]*= //p')" = \
     "2, 2, 4294901760, 4278255360, 4278190335, 2164260863" ] || fail "_NET_WM_ICON is wrong"
 
-# Windows-1252 titles: _NET_WM_NAME in UTF-8, WM_NAME in Latin-1.
-expect p title 1 "$(hex $'Caf\xe9 \x80')" -- title
+# Titles: _NET_WM_NAME in UTF-8, WM_NAME in Latin-1.
+expect p title 1 "$(hex $'Caf\xc3\xa9 \xe2\x82\xac')" -- title
 wait_until 5 "the UTF-8 title" eval '[ "$(prop_hex "$w" _NET_WM_NAME)" = "$(hex $'"'"'Caf\xc3\xa9 \xe2\x82\xac'"'"')" ]'
 [ "$(prop_hex "$w" WM_NAME)" = "$(hex $'Caf\xe9 ?')" ] || fail "WM_NAME is $(prop_hex "$w" WM_NAME)"
 

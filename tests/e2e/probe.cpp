@@ -1,7 +1,9 @@
 // The e2e probe: a small program on the display interface that end-to-end
 // tests drive. It reads one command per line on stdin, answers each with
 // exactly one line on stdout, and reports display events as lines starting
-// with "event". Text travels as hex so that Windows-1252 bytes survive.
+// with "event". Text is UTF-8, as the display speaks it, and travels as hex
+// so that any bytes (malformed ones too) survive; key characters are code
+// points, also in hex.
 //
 //   create X Y W H RRGGBB [topmost] [popup] [owner=ID] [title=HEX]  -> created ID
 //   show ID 0|1 | move ID X Y W H | raise ID | topmost ID 0|1 | activate ID
@@ -126,8 +128,8 @@ bool report(const Event& e) {
         break;
     case EventType::KeyDown:
     case EventType::KeyUp:
-        std::printf(" surface=%u vk=%02x ch=%02x mods=%x repeat=%d", e.surface, e.vk, e.ch,
-                    e.modifiers, e.repeat ? 1 : 0);
+        std::printf(" surface=%u vk=%02x ch=%02x mods=%x repeat=%d", e.surface, e.vk,
+                    static_cast<unsigned>(e.ch), e.modifiers, e.repeat ? 1 : 0);
         break;
     case EventType::Hotkey:
         std::printf(" %d", e.hotkey_id);

@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "win32/internal/cp1252.h"
 #include "win32/internal/session.h"
 #include "win32/internal/testing.h"
 
@@ -186,7 +187,9 @@ void Harness::click(int x, int y, int button) {
 void Harness::key(unsigned vk, unsigned ch, unsigned modifiers) {
     // Modifier keys go down before the key and up after it, as on a keyboard.
     static const std::pair<unsigned, unsigned> kModifierKeys[] = {
-        {display::kModControl, VK_CONTROL}, {display::kModAlt, VK_MENU}, {display::kModShift, VK_SHIFT}};
+        {display::kModControl, VK_CONTROL},
+        {display::kModAlt, VK_MENU},
+        {display::kModShift, VK_SHIFT}};
     const unsigned old = m_display->modifiers();
     unsigned held = old;
     for (auto [bit, mod_vk] : kModifierKeys)
@@ -221,7 +224,7 @@ void Harness::type(const std::string& text) {
             vk = VK_SPACE;
         else
             vk = 0xBA; // a punctuation key (VK_OEM_1); the character is what counts
-        key(vk, u, mods);
+        key(vk, dw::cp1252::to_unicode(u), mods);
     }
 }
 

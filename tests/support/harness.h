@@ -14,7 +14,7 @@
 namespace dw::test {
 
 class Harness {
-public:
+  public:
     explicit Harness(int width = 1920, int height = 1080);
     ~Harness();
     Harness(const Harness&) = delete;
@@ -40,8 +40,9 @@ public:
     void click(int x, int y, int button = 1);
     void press(int button = 1);
     void release(int button = 1);
-    // A key press and release; ch is the character it types (0: none).
+    // A key press and release; ch is the Unicode character it types (0: none).
     void key(unsigned vk, unsigned ch = 0, unsigned modifiers = 0);
+    // Types ANSI text, one key per character.
     void type(const std::string& text);
     // Alt+letter, as a mnemonic.
     void alt(char letter);
@@ -63,7 +64,7 @@ public:
     std::string save_screen(const std::string& name);
     std::string save_window(HWND hwnd, const std::string& name);
 
-private:
+  private:
     void on_idle();
     display::HeadlessDisplay* m_display;
     std::vector<std::function<void()>> m_steps;

@@ -2,11 +2,11 @@
 // hexadecimal, on the web-safe grid or not; what the user sees.
 #include "main_window.h"
 
+#include "dyewell_dialogs.h"
 #include "win32/internal/gdi_debug.h"
 
-
 class Editing : public MainWindow {
-protected:
+  protected:
     // Types text into a field as the user would: focus it (its text is
     // selected), then the keys.
     void type_into(int id, const std::string& text) {
@@ -41,7 +41,8 @@ TEST_F(Editing, TypingInDecimalFollowsTheFieldRules) {
         const char* shown;
         int value;
     } const cases[] = {
-        {"25", "25", 25}, {"256", "25", 25}, {"007", "7", 7}, {"12a", "12", 12}, {"-", "12", 12}, // a minus sign is refused
+        {"25", "25", 25},  {"256", "25", 25}, {"007", "7", 7},
+        {"12a", "12", 12}, {"-", "12", 12}, // a minus sign is refused
     };
     for (const Case& c : cases) {
         type_into(IDC_GREEN_EDIT, c.typed);
@@ -110,6 +111,28 @@ TEST_F(Editing, ResetInWebSafeModeKeepsOffGridWindowColours) {
     dw::gdi::set_sys_color(COLOR_WINDOW, RGB(255, 255, 255));
 }
 
+TEST_F(Editing, ABaseSwitchChangesNoValueOfAnOffGridColour) {
+    // The window colour for this test only, as a desktop might have it.
+    struct WindowColour {
+        COLORREF old = GetSysColor(COLOR_WINDOW);
+        WindowColour() { dw::gdi::set_sys_color(COLOR_WINDOW, RGB(250, 250, 250)); }
+        ~WindowColour() { dw::gdi::set_sys_color(COLOR_WINDOW, old); }
+    } window_colour;
+    click(IDC_BACKGROUND);
+    click(IDC_WEBSAFE);
+    click(IDC_RESET); // off the grid: the fields show the level's 204
+    // Hexadecimal on, then off again: only the fields' texts change.
+    for (const char* shown : {"CC CC CC", "204 204 204"}) {
+        click(IDC_HEXADECIMAL);
+        EXPECT_EQ(fields(), shown);
+        EXPECT_EQ(sliders(), "4 4 4") << shown;
+        EXPECT_EQ(back(), RGB(250, 250, 250)) << shown;
+        EXPECT_EQ(sample_pixel(2, 2), RGB(250, 250, 250)) << shown;
+        EXPECT_EQ(fore(), RGB(0, 0, 0)) << shown;
+        EXPECT_EQ(dlg->m_crCurrent, RGB(250, 250, 250)) << shown;
+    }
+}
+
 TEST_F(Editing, ForegroundAndBackgroundSwitchTheTarget) {
     type_into(IDC_RED_EDIT, "10");
     click(IDC_BACKGROUND);
@@ -165,8 +188,7 @@ static void check_strip(dw::test::Harness& h, CWnd* parent, int length, int last
     auto channel_of = [&](int height) {
         if (slider.GetSafeHwnd())
             slider.DestroyWindow();
-        slider.Create(WS_CHILD | WS_VISIBLE | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_ENABLESELRANGE,
-                      CRect(0, 0, 27, height), parent, 4000);
+        slider.Create(dw::test::dyewell::kSlider, CRect(0, 0, 27, height), parent, 4000);
         CRect c;
         slider.GetChannelRect(&c);
         std::swap(c.right, c.bottom);
@@ -189,16 +211,19 @@ static void check_strip(dw::test::Harness& h, CWnd* parent, int length, int last
 TEST_F(Editing, SliderStripsFollowTheChannelRule) {
     // From half intensity at the top: 255 / 92 = 2, up to 127 + 91 = 218;
     // 255 / 50 = 5, up to 127 + (5 * 49) / 2 = 249.
-    CWnd* parent = CWnd::FromHandle(dw::test::create_test_window("strips", WS_POPUP | WS_VISIBLE, {0, 0, 100, 200}));
+    CWnd* parent = CWnd::FromHandle(
+        dw::test::create_test_window("strips", WS_POPUP | WS_VISIBLE, {0, 0, 100, 200}));
     check_strip(h, parent, 92, 218);
     check_strip(h, parent, 50, 249);
     EXPECT_EQ(CColorSlider::StripColor(0xFF00, 50, 0), RGB(0, 127, 0));
-    EXPECT_EQ(CColorSlider::StripColor(0xFF, 300, 200), RGB(127, 0, 0)); // longer than 255: one colour
+    EXPECT_EQ(CColorSlider::StripColor(0xFF, 300, 200),
+              RGB(127, 0, 0)); // longer than 255: one colour
     // The main window's own red slider paints its strip from the same rule.
     HWND red = item(IDC_RED_SLIDER);
     RECT channel{};
     ::SendMessageA(red, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
     std::swap(channel.right, channel.bottom);
     const int len = channel.bottom - channel.top;
-    EXPECT_EQ(h.client_pixel(red, channel.left + 3, channel.bottom - 3), CColorSlider::StripColor(0xFF, len, len - 3));
+    EXPECT_EQ(h.client_pixel(red, channel.left + 3, channel.bottom - 3),
+              CColorSlider::StripColor(0xFF, len, len - 3));
 }

@@ -1,6 +1,6 @@
 // The order of the notifications that the guards rely on: the field's own
 // write nests inside the keystroke, and the dialog's writes inside its
-// scroll handler.
+// scroll handler and its switch of base.
 #include "main_window.h"
 
 #include "msg_sequence.h"
@@ -48,4 +48,33 @@ TEST_F(MainWindow, OneSliderStepWritesTheFieldUnderTheGuard) {
     EXPECT_SEQUENCE(log, kStep);
     EXPECT_EQ(text(IDC_GREEN_EDIT), "1");
     EXPECT_EQ(dlg->m_sample.GetForeColor(), RGB(0, 1, 0));
+}
+
+TEST_F(MainWindow, ABaseSwitchRewritesTheFieldsUnderTheGuard) {
+    dw::test::MsgLog log;
+    log.only({WM_COMMAND, TBM_SETPOS});
+    log.watch(wnd(), "dialog");
+    for (int id : {IDC_RED_SLIDER, IDC_GREEN_SLIDER, IDC_BLUE_SLIDER})
+        log.watch(item(id), "slider");
+    click(IDC_HEXADECIMAL);
+    // The click; the fields rewritten in the new base, red, blue, green;
+    // then their values once more, red, green, blue. All of them are the
+    // dialog's own writes, so no slider is set.
+    static const Expected kSwitch[] = {
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_HEXADECIMAL, BN_CLICKED)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_RED_EDIT, EN_UPDATE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_RED_EDIT, EN_CHANGE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_BLUE_EDIT, EN_UPDATE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_BLUE_EDIT, EN_CHANGE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_GREEN_EDIT, EN_UPDATE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_GREEN_EDIT, EN_CHANGE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_RED_EDIT, EN_UPDATE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_RED_EDIT, EN_CHANGE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_GREEN_EDIT, EN_UPDATE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_GREEN_EDIT, EN_CHANGE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_BLUE_EDIT, EN_UPDATE)},
+        {"dialog", WM_COMMAND, kWparam, MAKEWPARAM(IDC_BLUE_EDIT, EN_CHANGE)},
+    };
+    EXPECT_SEQUENCE(log, kSwitch);
+    EXPECT_EQ(fields(), "00 00 00");
 }

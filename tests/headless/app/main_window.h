@@ -1,7 +1,9 @@
 // The main window on the headless display, opened as the program opens it
-// (but modeless, so that a test can drive it between pumps).
+// (but modeless, so that a test can drive it between pumps), with settings
+// of the test's own: a configuration directory that starts empty.
 #pragma once
 
+#include "../../unit/kernel/kernel_test.h"
 #include "harness.h"
 
 #include "app/picker_app.h"
@@ -15,8 +17,12 @@
 #include <string>
 
 class MainWindow : public ::testing::Test {
-protected:
+  protected:
     dw::test::Harness h;
+    // After the harness, which points the process at a configuration of its
+    // own the first time; this test's replaces it until the test ends.
+    dw::test::TempDir config_dir;
+    dw::test::ScopedEnv config_home{"XDG_CONFIG_HOME", config_dir / "config"};
     std::unique_ptr<CPickerDlg> dlg;
 
     void SetUp() override {
@@ -33,7 +39,12 @@ protected:
         dlg = std::make_unique<CPickerDlg>();
         dlg->m_nTarget = target;
         // The program's loop offers every message to the framework first.
-        h.pretranslate = [this](MSG& msg) { return dlg && dlg->GetSafeHwnd() && dlg->PreTranslateMessage(&msg); };
+        h.pretranslate = [this](MSG& msg) {
+            return dlg && dlg->GetSafeHwnd() && dlg->PreTranslateMessage(&msg);
+        };
+        // The main window, as the program makes it before it runs the dialog:
+        // the owner of the dialogs that name no parent.
+        AfxGetApp()->m_pMainWnd = dlg.get();
         ASSERT_TRUE(dlg->Create(IDD_DYEWELL_DIALOG));
         h.pump();
     }
@@ -41,6 +52,7 @@ protected:
         if (dlg && dlg->GetSafeHwnd())
             dlg->DestroyWindow();
         h.pretranslate = nullptr;
+        AfxGetApp()->m_pMainWnd = nullptr;
         dlg.reset();
         h.pump();
     }
@@ -52,8 +64,12 @@ protected:
         ::GetWindowTextA(item(id), buffer, sizeof buffer);
         return buffer;
     }
-    bool checked(int id) const { return ::SendMessageA(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    int slider(int id) const { return static_cast<int>(::SendMessageA(item(id), TBM_GETPOS, 0, 0)); }
+    bool checked(int id) const {
+        return ::SendMessageA(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    int slider(int id) const {
+        return static_cast<int>(::SendMessageA(item(id), TBM_GETPOS, 0, 0));
+    }
     RECT screen_rect(int id) const {
         RECT r{};
         ::GetWindowRect(item(id), &r);
@@ -72,9 +88,12 @@ protected:
         h.pump();
     }
     // The three field texts, "r g b".
-    std::string fields() const { return text(IDC_RED_EDIT) + " " + text(IDC_GREEN_EDIT) + " " + text(IDC_BLUE_EDIT); }
+    std::string fields() const {
+        return text(IDC_RED_EDIT) + " " + text(IDC_GREEN_EDIT) + " " + text(IDC_BLUE_EDIT);
+    }
     std::string sliders() const {
-        return std::to_string(slider(IDC_RED_SLIDER)) + " " + std::to_string(slider(IDC_GREEN_SLIDER)) + " " +
+        return std::to_string(slider(IDC_RED_SLIDER)) + " " +
+               std::to_string(slider(IDC_GREEN_SLIDER)) + " " +
                std::to_string(slider(IDC_BLUE_SLIDER));
     }
     // A pixel of the sample display's client area.

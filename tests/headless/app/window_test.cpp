@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "controls/image_button.h"
+#include "dyewell_dialogs.h"
 #include "win32/internal/session.h"
 
 using dw::test::Harness;
@@ -33,24 +34,17 @@ TEST_F(MainWindow, OpensCentredInTheWorkAreaWithTheTemplateSize) {
 }
 
 TEST_F(MainWindow, ControlsComeFromTheTemplate) {
-    struct Control {
-        int id;
-        const char* cls;
-        const char* text;
-    } const controls[] = {
-        {IDC_RED_SLIDER, "msctls_trackbar32", ""}, {IDC_RESET, "Button", "Re&set"},
-        {IDC_COPY, "Button", "&Copy"},            {IDC_OPTIONS, "Button", "&Options"},
-        {IDC_FOREGROUND, "Button", "&Foreground"}, {IDC_BACKGROUND, "Button", "Bac&kground"},
-        {IDC_HEXADECIMAL, "Button", "&Hexadecimal"}, {IDC_WEBSAFE, "Button", "&Web Safe"},
-        {IDC_PICK, "Button", "&Pick Colour"},     {IDC_MAGNIFY, "Button", "&Magnify"},
-        {IDC_RED_EDIT, "Edit", "0"},              {IDC_SAMPLE, "Static", "Sample Display"},
-    };
-    for (const Control& c : controls) {
-        ASSERT_TRUE(item(c.id)) << c.id;
+    for (const dw::res::DialogItem& c : dw::test::dyewell::kMainItems) {
+        if (c.id == dw::test::dyewell::kNone)
+            continue;
+        HWND control = item(static_cast<int>(c.id));
+        ASSERT_TRUE(control) << c.id;
         char cls[64];
-        ::GetClassNameA(item(c.id), cls, sizeof cls);
-        EXPECT_STREQ(cls, c.cls) << c.id;
-        EXPECT_EQ(text(c.id), c.text) << c.id;
+        ::GetClassNameA(control, cls, sizeof cls);
+        EXPECT_STREQ(cls, c.class_name) << c.id;
+        // The value fields show the colour; every other text is the template's.
+        const bool field = std::string(c.class_name) == "Edit";
+        EXPECT_EQ(text(static_cast<int>(c.id)), field ? "0" : c.text.text) << c.id;
     }
     // Defaults of a first start: Foreground, and every switch off.
     EXPECT_TRUE(checked(IDC_FOREGROUND));
@@ -66,7 +60,7 @@ TEST_F(MainWindow, RadioGroupIsLoadedFromTheTarget) {
     EXPECT_FALSE(checked(IDC_FOREGROUND));
     EXPECT_TRUE(checked(IDC_BACKGROUND));
     EXPECT_EQ(fields(), "255 255 255"); // the background: the window colour
-    open(7); // neither index: both clear, and the background is edited
+    open(7);                            // neither index: both clear, and the background is edited
     EXPECT_FALSE(checked(IDC_FOREGROUND));
     EXPECT_FALSE(checked(IDC_BACKGROUND));
     EXPECT_EQ(fields(), "255 255 255");
@@ -121,13 +115,18 @@ TEST(ImageButton, PlacesTheWorkedExample) {
     EXPECT_EQ(normal.copy, CSize(10, 11));
     EXPECT_EQ(normal.focus_rect, CRect(2, 2, 15, 15));
     auto pushed = CImageButton::Place(0, CSize(13, 14), CSize(11, 11), CSize(1, 1), true);
+    // Pushed: the same copy, one pixel lower and to the right.
     EXPECT_EQ(pushed.dest, CPoint(4, 4));
-    EXPECT_EQ(pushed.copy, CSize(8, 9));
+    EXPECT_EQ(pushed.copy, CSize(10, 11));
     EXPECT_EQ(pushed.focus_rect, CRect(3, 3, 16, 16));
     // Wider than the content: copied from the bitmap's centre.
     auto wide = CImageButton::Place(0, CSize(13, 14), CSize(21, 11), CSize(1, 1), false);
     EXPECT_EQ(wide.source.x, 4);
     EXPECT_EQ(wide.focus.x, 2);
+    // Pushed, it loses no further column and stays inside the content (2 to 15).
+    auto wide_pushed = CImageButton::Place(0, CSize(13, 14), CSize(21, 11), CSize(1, 1), true);
+    EXPECT_EQ(wide_pushed.copy, wide.copy);
+    EXPECT_LE(wide_pushed.dest.x + wide_pushed.copy.cx, 15);
 }
 
 TEST_F(MainWindow, CornerButtonsDrawTheirTriangles) {
@@ -138,11 +137,13 @@ TEST_F(MainWindow, CornerButtonsDrawTheirTriangles) {
     ::GetClientRect(b, &c);
     ASSERT_EQ(c.right, MulDiv(11, 6, 4));
     ASSERT_EQ(c.bottom, MulDiv(11, 13, 8));
-    auto layout = CImageButton::Place(0, CSize(c.right - 4, c.bottom - 4), CSize(11, 11), CSize(1, 1), false);
+    auto layout =
+        CImageButton::Place(0, CSize(c.right - 4, c.bottom - 4), CSize(11, 11), CSize(1, 1), false);
     const CPoint q = layout.dest;
     // Bitmap pixel (2, 2) is the right angle: black; (8, 2) the end of the
     // top leg; (8, 8) is outside the triangle: face.
-    EXPECT_EQ(h.client_pixel(b, q.x + 2 - layout.source.x, q.y + 2 - layout.source.y), RGB(0, 0, 0));
+    EXPECT_EQ(h.client_pixel(b, q.x + 2 - layout.source.x, q.y + 2 - layout.source.y),
+              RGB(0, 0, 0));
     EXPECT_EQ(h.client_pixel(b, q.x + 3, q.y + 3), RGB(0, 0, 0));
     EXPECT_EQ(h.client_pixel(b, q.x + 8, q.y + 6), GetSysColor(COLOR_BTNFACE));
     // Disabled: every second pixel of the picture becomes button face.
@@ -161,6 +162,46 @@ TEST_F(MainWindow, CornerButtonsDrawTheirTriangles) {
     ::EnableWindow(b, TRUE);
     h.pump();
     EXPECT_EQ(h.client_pixel(b, q.x + 3, q.y + 3), RGB(0, 0, 0));
+}
+
+TEST_F(MainWindow, PressedCornerButtonsShowTheWholePictureOnePixelLowerRight) {
+    // The content area (inside the 2-pixel edge) of a corner button as text:
+    // '#' black, '.' button face.
+    auto content = [&](HWND b) {
+        RECT c;
+        ::GetClientRect(b, &c);
+        std::string out;
+        for (int y = 2; y < c.bottom - 2; ++y) {
+            for (int x = 2; x < c.right - 2; ++x) {
+                const COLORREF p = h.client_pixel(b, x, y);
+                out += p == RGB(0, 0, 0) ? '#' : p == GetSysColor(COLOR_BTNFACE) ? '.' : '?';
+            }
+            out += '\n';
+        }
+        return out;
+    };
+    // The same text moved one pixel right and down.
+    auto moved = [](const std::string& picture) {
+        const size_t width = picture.find('\n');
+        std::string out = std::string(width, '.') + '\n';
+        for (size_t row = 0; row + width + 1 < picture.size(); row += width + 1)
+            out += '.' + picture.substr(row, width - 1) + '\n';
+        return out;
+    };
+    // Each picture is a right triangle with 7-pixel legs, 28 black pixels; a
+    // push moves all of it (the last column of the top-left one, the whole
+    // vertical edge of the right-hand ones) and cuts none of it off.
+    for (int id : {IDC_TOPLEFT, IDC_TOPRIGHT, IDC_BOTTOMLEFT, IDC_BOTTOMRIGHT}) {
+        HWND b = item(id);
+        const std::string up = content(b);
+        EXPECT_EQ(std::count(up.begin(), up.end(), '#'), 28) << id << "\n" << up;
+        ::SendMessageA(b, BM_SETSTATE, TRUE, 0);
+        h.pump();
+        EXPECT_EQ(content(b), moved(up)) << id;
+        ::SendMessageA(b, BM_SETSTATE, FALSE, 0);
+        h.pump();
+        EXPECT_EQ(content(b), up) << id;
+    }
 }
 
 namespace {

@@ -20,7 +20,7 @@ struct Draw {
 };
 
 class ButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         parent = create_test_window("parent", WS_POPUP | WS_VISIBLE, {100, 100, 500, 400}, nullptr,
                                     [this](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -31,6 +31,14 @@ protected:
     }
 
     LRESULT parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == destroy_at && doomed) {
+            if (m == WM_COMMAND)
+                commands.push_back(wp);
+            HWND b = doomed;
+            doomed = nullptr;
+            DestroyWindow(b);
+            return 0;
+        }
         switch (m) {
         case WM_DRAWITEM: {
             const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
@@ -78,6 +86,8 @@ protected:
     std::vector<UINT> colour_requests;
     UINT check_at_command = 0;
     HBRUSH brush = nullptr;
+    UINT destroy_at = 0;   // the message from which the parent destroys
+    HWND doomed = nullptr; // this button
 };
 
 } // namespace
@@ -360,4 +370,30 @@ TEST_F(ButtonTest, DisabledAndDestroyedButtonsClickNothing) {
     EXPECT_EQ(SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0), 0);
     EXPECT_EQ(SendMessageA(b, BM_CLICK, 0, 0), 0);
     EXPECT_EQ(commands.size(), 1u);
+}
+
+// The parent may destroy the button from anything the button sends it in
+// the middle of a click: the button stops there, unharmed.
+TEST_F(ButtonTest, DestroyedFromItsOwnRequest) {
+    struct Case {
+        DWORD style;
+        UINT at;
+    } cases[] = {
+        {BS_AUTOCHECKBOX, WM_CTLCOLORSTATIC},
+        {BS_PUSHBUTTON, WM_CTLCOLORBTN},
+        {BS_OWNERDRAW, WM_DRAWITEM},
+        {BS_AUTOCHECKBOX, WM_COMMAND},
+    };
+    for (const Case& c : cases) {
+        HWND b = make(c.style);
+        h.pump();
+        commands.clear();
+        destroy_at = c.at;
+        doomed = b;
+        click(b);
+        EXPECT_FALSE(IsWindow(b)) << "style " << c.style << " message " << c.at;
+        EXPECT_EQ(commands.size(), c.at == WM_COMMAND ? 1u : 0u) << "style " << c.style;
+        EXPECT_EQ(GetCapture(), nullptr);
+        h.advance(1000);
+    }
 }

@@ -14,7 +14,7 @@ using namespace dw::test;
 namespace {
 
 class DialogCreate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { register_fake_controls(); }
     void TearDown() override { dialog_handler() = nullptr; }
     Harness h;

@@ -28,6 +28,7 @@ struct Fixture {
     Harness h;
     HINSTANCE inst = dw::res::allocate_instance();
     Answer answer = Answer::Resource;
+    UINT destroy_on = 0;     // a WM_NOTIFY code at which the parent destroys the tooltip
     std::vector<UINT> codes; // WM_NOTIFY codes the parent got from the tooltip
     HWND parent = create_test_window(
         "parent", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, {100, 100, 500, 400}, nullptr,
@@ -68,6 +69,8 @@ struct Fixture {
                 break;
             }
         }
+        if (hdr->code == destroy_on)
+            DestroyWindow(tip);
         return 0;
     }
 
@@ -338,6 +341,30 @@ TEST(Tooltip, MessagesAndBadInput) {
     DestroyWindow(f.tip);
     EXPECT_EQ(SendMessageA(f.tip, TTM_GETTOOLCOUNT, 0, 0), 0);
     DeleteObject(font);
+}
+
+// The tool's window may destroy the tooltip from any of its notifications:
+// the tooltip stops there, says nothing more and gives the tool window its
+// own procedure back.
+TEST(Tooltip, DestroyedFromItsOwnNotification) {
+    for (UINT code : {TTN_NEEDTEXTA, TTN_SHOW, TTN_POP}) {
+        SCOPED_TRACE(code);
+        Fixture f;
+        const LONG_PTR control_proc = GetWindowLongPtrA(f.control, GWLP_WNDPROC);
+        f.add_window_tool();
+        f.answer = Answer::Pointer;
+        f.destroy_on = code;
+        f.point_at(30, 30);
+        f.h.advance(500);
+        f.h.press(); // a click pops the tip
+        f.h.release();
+        f.point_at(250, 150);
+        f.h.advance(1000);
+        EXPECT_FALSE(IsWindow(f.tip));
+        ASSERT_FALSE(f.codes.empty());
+        EXPECT_EQ(f.codes.back(), code) << "nothing after the destruction";
+        EXPECT_EQ(GetWindowLongPtrA(f.control, GWLP_WNDPROC), control_proc);
+    }
 }
 
 TEST(Tooltip, KeptInsideTheScreenAndClassicLook) {

@@ -11,30 +11,48 @@ using Log = std::vector<std::string>;
 
 std::string name(UINT m) {
     switch (m) {
-    case WM_SETFOCUS: return "SETFOCUS";
-    case WM_KILLFOCUS: return "KILLFOCUS";
-    case WM_ACTIVATE: return "ACTIVATE";
-    case WM_NCACTIVATE: return "NCACTIVATE";
-    case WM_CAPTURECHANGED: return "CAPTURECHANGED";
-    case WM_LBUTTONDOWN: return "LBUTTONDOWN";
-    case WM_LBUTTONUP: return "LBUTTONUP";
-    case WM_LBUTTONDBLCLK: return "LBUTTONDBLCLK";
-    case WM_KEYDOWN: return "KEYDOWN";
-    case WM_KEYUP: return "KEYUP";
-    case WM_CHAR: return "CHAR";
-    case WM_SYSKEYDOWN: return "SYSKEYDOWN";
-    case WM_SYSKEYUP: return "SYSKEYUP";
-    case WM_SYSCHAR: return "SYSCHAR";
-    case WM_HOTKEY: return "HOTKEY";
-    case WM_CONTEXTMENU: return "CONTEXTMENU";
-    case WM_MOUSEACTIVATE: return "MOUSEACTIVATE";
-    default: return "";
+    case WM_SETFOCUS:
+        return "SETFOCUS";
+    case WM_KILLFOCUS:
+        return "KILLFOCUS";
+    case WM_ACTIVATE:
+        return "ACTIVATE";
+    case WM_NCACTIVATE:
+        return "NCACTIVATE";
+    case WM_CAPTURECHANGED:
+        return "CAPTURECHANGED";
+    case WM_LBUTTONDOWN:
+        return "LBUTTONDOWN";
+    case WM_LBUTTONUP:
+        return "LBUTTONUP";
+    case WM_LBUTTONDBLCLK:
+        return "LBUTTONDBLCLK";
+    case WM_KEYDOWN:
+        return "KEYDOWN";
+    case WM_KEYUP:
+        return "KEYUP";
+    case WM_CHAR:
+        return "CHAR";
+    case WM_SYSKEYDOWN:
+        return "SYSKEYDOWN";
+    case WM_SYSKEYUP:
+        return "SYSKEYUP";
+    case WM_SYSCHAR:
+        return "SYSCHAR";
+    case WM_HOTKEY:
+        return "HOTKEY";
+    case WM_CONTEXTMENU:
+        return "CONTEXTMENU";
+    case WM_MOUSEACTIVATE:
+        return "MOUSEACTIVATE";
+    default:
+        return "";
     }
 }
 
 // A window procedure that logs the interesting messages as "who:MESSAGE".
-std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)> logger(Log& log, const std::string& who,
-                                                         std::function<void(UINT, WPARAM, LPARAM)> also = {}) {
+std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>
+logger(Log& log, const std::string& who, std::function<void(UINT, WPARAM, LPARAM)> also = {}) {
     return [&log, who, also](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
         std::string n = name(m);
         if (!n.empty())
@@ -53,7 +71,8 @@ TEST(Focus, ActivationAndFocusFollowWin32Order) {
     Log log; // outlives the harness, whose teardown still logs
     Harness h;
     HWND a = create_test_window("a", kTop, {0, 0, 200, 200}, nullptr, logger(log, "a"));
-    HWND a1 = create_test_window("a1", WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, a, logger(log, "a1"));
+    HWND a1 =
+        create_test_window("a1", WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, a, logger(log, "a1"));
     HWND b = create_test_window("b", kTop, {300, 0, 500, 200}, nullptr, logger(log, "b"));
     h.pump();
     EXPECT_EQ(GetActiveWindow(), b);
@@ -61,8 +80,8 @@ TEST(Focus, ActivationAndFocusFollowWin32Order) {
 
     SetFocus(a1);
     // SetFocus into an inactive window activates it first.
-    const Log expected = {"b:NCACTIVATE", "b:ACTIVATE",   "a:NCACTIVATE", "a:ACTIVATE",
-                          "b:KILLFOCUS",  "a:SETFOCUS",   "a:KILLFOCUS",  "a1:SETFOCUS"};
+    const Log expected = {"b:NCACTIVATE", "b:ACTIVATE", "a:NCACTIVATE", "a:ACTIVATE",
+                          "b:KILLFOCUS",  "a:SETFOCUS", "a:KILLFOCUS",  "a1:SETFOCUS"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(GetFocus(), a1);
     EXPECT_EQ(GetActiveWindow(), a);
@@ -164,6 +183,15 @@ TEST(Keyboard, KeysGoToTheFocusAndTranslateIntoCharacters) {
     // Alt down, R down (with its character), R up, Alt up: all system keys.
     EXPECT_EQ(log, (Log{"a:SYSKEYDOWN", "a:SYSKEYDOWN", "a:SYSCHAR", "a:SYSKEYUP", "a:SYSKEYUP"}));
     EXPECT_EQ(chars, (std::vector<WPARAM>{'x', 'r'}));
+
+    // The display's characters are Unicode and WM_CHAR carries the ANSI
+    // byte; a character that the code page lacks types nothing.
+    chars.clear();
+    log.clear();
+    h.key(0xBA, U'€');
+    h.key(0xBA, U'中');
+    EXPECT_EQ(chars, (std::vector<WPARAM>{0x80}));
+    EXPECT_EQ(log, (Log{"a:KEYDOWN", "a:CHAR", "a:KEYUP", "a:KEYDOWN", "a:KEYUP"}));
 }
 
 TEST(Keyboard, KeyStateFollowsTheMessages) {

@@ -10,8 +10,9 @@ namespace {
 
 struct Recorder {
     std::vector<std::pair<std::string, UINT>> log;
-    std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)> proc(const std::string& name,
-                                                           std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT&)> extra = {}) {
+    std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>
+    proc(const std::string& name,
+         std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT&)> extra = {}) {
         return [this, name, extra](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
             if (m != WM_NCHITTEST && m != WM_SETCURSOR && m != WM_GETICON && m != WM_NCPAINT &&
                 m != WM_ERASEBKGND && m != WM_PAINT && m != WM_GETTEXT)
@@ -36,14 +37,17 @@ struct Recorder {
 TEST(WindowLifecycle, CreationAndDestructionFollowWin32Order) {
     Harness h;
     Recorder rec;
-    HWND top = create_test_window("top", WS_OVERLAPPED, {10, 10, 210, 160}, nullptr, rec.proc("top"));
+    HWND top =
+        create_test_window("top", WS_OVERLAPPED, {10, 10, 210, 160}, nullptr, rec.proc("top"));
     ASSERT_TRUE(top);
     // CreateWindowExA on a hidden window: no activation, no showing.
     const std::vector<UINT> created = {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE};
     EXPECT_EQ(rec.of("top"), created);
 
-    HWND child = create_test_window("child", WS_CHILD | WS_VISIBLE, {5, 5, 50, 50}, top, rec.proc("child"));
-    HWND grandchild = create_test_window("gc", WS_CHILD | WS_VISIBLE, {1, 1, 10, 10}, child, rec.proc("gc"));
+    HWND child =
+        create_test_window("child", WS_CHILD | WS_VISIBLE, {5, 5, 50, 50}, top, rec.proc("child"));
+    HWND grandchild =
+        create_test_window("gc", WS_CHILD | WS_VISIBLE, {1, 1, 10, 10}, child, rec.proc("gc"));
     ASSERT_TRUE(child && grandchild);
     rec.log.clear();
 
@@ -54,8 +58,8 @@ TEST(WindowLifecycle, CreationAndDestructionFollowWin32Order) {
         if (e.second == WM_DESTROY || e.second == WM_NCDESTROY)
             destroys.push_back(e);
     const std::vector<std::pair<std::string, UINT>> expected = {
-        {"top", WM_DESTROY},    {"child", WM_DESTROY},  {"gc", WM_DESTROY},
-        {"gc", WM_NCDESTROY},   {"child", WM_NCDESTROY}, {"top", WM_NCDESTROY}};
+        {"top", WM_DESTROY},  {"child", WM_DESTROY},   {"gc", WM_DESTROY},
+        {"gc", WM_NCDESTROY}, {"child", WM_NCDESTROY}, {"top", WM_NCDESTROY}};
     EXPECT_EQ(destroys, expected);
     EXPECT_FALSE(IsWindow(top));
     EXPECT_FALSE(IsWindow(child));
@@ -98,14 +102,16 @@ TEST(WindowLifecycle, NestedSendCompletesInnerCallFirst) {
                                 [&](HWND hwnd, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
                                     if (m == WM_USER) {
                                         trace.push_back("enter " + std::to_string(wp));
-                                        LRESULT inner = wp < 3 ? SendMessageA(hwnd, WM_USER, wp + 1, 0) : 100;
+                                        LRESULT inner =
+                                            wp < 3 ? SendMessageA(hwnd, WM_USER, wp + 1, 0) : 100;
                                         trace.push_back("leave " + std::to_string(wp));
                                         return inner + 1;
                                     }
                                     return DefWindowProcA(hwnd, m, wp, lp);
                                 });
     EXPECT_EQ(SendMessageA(w, WM_USER, 1, 0), 103);
-    const std::vector<std::string> expected = {"enter 1", "enter 2", "enter 3", "leave 3", "leave 2", "leave 1"};
+    const std::vector<std::string> expected = {"enter 1", "enter 2", "enter 3",
+                                               "leave 3", "leave 2", "leave 1"};
     EXPECT_EQ(trace, expected);
 }
 
@@ -206,8 +212,12 @@ TEST(BadInput, InvalidHandlesFailWithoutCrashing) {
     EXPECT_EQ(SetFocus(bogus), nullptr);
     EXPECT_EQ(SetCapture(bogus), nullptr);
     EXPECT_EQ(GetDlgItem(bogus, 1), nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "DwTestWindow", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "DwTestWindow", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
+                              nullptr, nullptr),
+              nullptr);
     HWND w = create_test_window("w", WS_OVERLAPPED, {0, 0, 10, 10});
     EXPECT_EQ(GetWindowLongA(w, 1000), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
@@ -223,6 +233,16 @@ TEST(WindowText, TruncatesToTheBufferAndReportsLength) {
     EXPECT_TRUE(SetWindowTextA(w, "abc"));
     EXPECT_EQ(GetWindowTextA(w, buf, sizeof buf), 3);
     EXPECT_STREQ(buf, "abc");
+}
+
+TEST(WindowText, ReachesTheDisplayAsUtf8) {
+    Harness h;
+    HWND w = create_test_window("Caf\xe9", WS_OVERLAPPED, {0, 0, 10, 10});
+    ASSERT_EQ(h.display().surface_count(), 1u);
+    const dw::display::SurfaceId surface = h.display().stacking_order().front();
+    EXPECT_EQ(h.display().surface_title(surface), "Caf\u00e9");
+    SetWindowTextA(w, "\x80 \x81");
+    EXPECT_EQ(h.display().surface_title(surface), "\u20ac \u0081");
 }
 
 TEST(WindowLongs, SubclassingChainsThroughCallWindowProc) {

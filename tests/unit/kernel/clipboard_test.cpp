@@ -46,18 +46,31 @@ TEST_F(ClipboardApi, TextGoesToTheDisplayAndComesBack) {
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << "emptied";
     HGLOBAL block = text_block("#FF8000 \xe9");
     EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
-    EXPECT_EQ(display().read_clipboard(), "#FF8000 \xe9");
+    EXPECT_EQ(display().read_clipboard(), "#FF8000 \u00e9") << "the desktop's text is UTF-8";
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_EQ(GetClipboardData(CF_TEXT), block) << "our own text comes back as our block";
     EXPECT_TRUE(CloseClipboard());
 
-    // Text that another program put there.
-    display().set_foreign_clipboard(std::string("from elsewhere"));
+    // Text that another program put there, in ANSI: '?' for what the code
+    // page lacks, and bytes that are not UTF-8 taken as ANSI already.
+    const struct {
+        const char* offered;
+        const char* text;
+    } foreign[] = {
+        {"from elsewhere", "from elsewhere"},
+        {"na\u00efve \u20ac \u2603", "na\xefve \x80 ?"},
+        {"caf\xe9", "caf\xe9"},
+    };
+    for (const auto& f : foreign) {
+        display().set_foreign_clipboard(std::string(f.offered));
+        ASSERT_TRUE(OpenClipboard(m_second));
+        HANDLE got = GetClipboardData(CF_TEXT);
+        ASSERT_NE(got, nullptr);
+        EXPECT_STREQ(static_cast<const char*>(GlobalLock(got)), f.text);
+        GlobalUnlock(got);
+        EXPECT_TRUE(CloseClipboard());
+    }
     ASSERT_TRUE(OpenClipboard(m_second));
-    HANDLE got = GetClipboardData(CF_TEXT);
-    ASSERT_NE(got, nullptr);
-    EXPECT_STREQ(static_cast<const char*>(GlobalLock(got)), "from elsewhere");
-    GlobalUnlock(got);
     EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
     EXPECT_TRUE(CloseClipboard());
 

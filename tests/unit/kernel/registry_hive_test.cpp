@@ -125,8 +125,9 @@ TEST(RegistryHive, ReadsWhatPeopleAndOtherToolsWrite) {
                              "\"bytes\"=hex:0A, 0b ,\\\r\n"
                              "    0C\r\n"
                              "[HKEY_CURRENT_USER\\SOFTWARE\\tool]\r\n" // the same key again
-                             "\"a\"=dword:00000002\r\n"   // and the same value: last wins
-                             "\"latin\"=\"caf\xe9\"\r\n"; // saved as ANSI, not UTF-8
+                             "\"a\"=dword:00000002\r\n"         // and the same value: last wins
+                             "\"latin\"=\"caf\xe9\"\r\n"        // saved as ANSI, not UTF-8
+                             "\"mixed\"=\"\xc3\xa9 \xe8\"\r\n"; // é in UTF-8, then è in ANSI
     ParseResult r = parse_hive(text, kRoot);
     EXPECT_FALSE(r.damaged);
     Hive expected;
@@ -134,6 +135,7 @@ TEST(RegistryHive, ReadsWhatPeopleAndOtherToolsWrite) {
     k.values["A"] = dword(2);
     k.values["bytes"] = raw(3, "\x0a\x0b\x0c");
     k.values["latin"] = sz("caf\xe9");
+    k.values["mixed"] = sz("\xe9 \xe8");
     EXPECT_EQ(r.hive, expected);
 }
 

@@ -242,7 +242,7 @@ void HeadlessDisplay::inject_wheel(int delta) {
           .delta = delta});
 }
 
-void HeadlessDisplay::inject_key(unsigned vk, unsigned ch, bool down, bool repeat) {
+void HeadlessDisplay::inject_key(unsigned vk, char32_t ch, bool down, bool repeat) {
     if (down) {
         for (const auto& [id, key] : m_hotkeys)
             if (key.vk == vk && key.modifiers == (m_modifiers & 0xF)) {

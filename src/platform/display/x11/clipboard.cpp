@@ -3,8 +3,8 @@
 // manager at exit so that it outlives the program.
 #include "x11_display.h"
 
-#include "cp1252.h"
 #include "errors.h"
+#include "text_property.h"
 
 #include <algorithm>
 
@@ -50,11 +50,14 @@ bool read_property(::Display* dpy, Window w, Atom property, bool remove, Atom& t
     }
 }
 
-std::optional<std::string> decode_text(Atom type, const Atoms& atoms, const std::string& data) {
+// Another owner's text in UTF-8. UTF-8 comes as it was sent, malformed or
+// not: what such bytes mean is the reader's rule, not ours to drop.
+std::optional<std::string> decode_text(::Display* dpy, Atom type, const Atoms& atoms,
+                                       const std::string& data) {
     if (type == atoms.UTF8_STRING)
-        return utf8_to_cp1252(data);
-    if (type == XA_STRING)
-        return latin1_to_cp1252(data);
+        return data;
+    if (type == XA_STRING || type == atoms.COMPOUND_TEXT)
+        return from_property_text(dpy, type, data);
     return std::nullopt;
 }
 } // namespace
@@ -78,14 +81,22 @@ std::optional<std::string> X11Display::read_clipboard() {
         return m_clip_text;
     if (owner == None)
         return std::nullopt;
-    if (auto text = fetch_selection(m_atoms.UTF8_STRING))
-        return text;
-    return fetch_selection(XA_STRING);
+    // The best type first; an owner that does not answer at all is not
+    // asked again.
+    for (const Atom target : {m_atoms.UTF8_STRING, m_atoms.COMPOUND_TEXT, Atom(XA_STRING)}) {
+        bool answered = false;
+        if (auto text = fetch_selection(target, answered))
+            return text;
+        if (!answered)
+            break;
+    }
+    return std::nullopt;
 }
 
 // Asks the owner for the text as `target` and waits (bounded) for it,
-// following an INCR transfer when the owner sends it in pieces.
-std::optional<std::string> X11Display::fetch_selection(Atom target) {
+// following an INCR transfer when the owner sends it in pieces. `answered`
+// tells a refusal from silence.
+std::optional<std::string> X11Display::fetch_selection(Atom target, bool& answered) {
     XDeleteProperty(m_dpy, m_clip_window, m_atoms.DW_SELECTION);
     XConvertSelection(m_dpy, m_atoms.CLIPBOARD, target, m_atoms.DW_SELECTION, m_clip_window,
                       CurrentTime);
@@ -95,7 +106,8 @@ std::optional<std::string> X11Display::fetch_selection(Atom target) {
                e.xselection.selection == d.m_atoms.CLIPBOARD;
     };
     const uint64_t deadline = now_ms() + kReadTimeoutMs;
-    if (!wait_for(ev, kReadTimeoutMs, notified) || ev.xselection.property == None)
+    answered = wait_for(ev, kReadTimeoutMs, notified);
+    if (!answered || ev.xselection.property == None)
         return std::nullopt;
 
     Atom type = None;
@@ -104,7 +116,7 @@ std::optional<std::string> X11Display::fetch_selection(Atom target) {
     if (!read_property(m_dpy, m_clip_window, m_atoms.DW_SELECTION, true, type, format, data))
         return std::nullopt;
     if (type != m_atoms.INCR)
-        return decode_text(type, m_atoms, data);
+        return decode_text(m_dpy, type, m_atoms, data);
 
     // Deleting the INCR property (done by the read) asks for the first
     // piece; each piece is a new value, and an empty one ends the transfer.
@@ -128,17 +140,19 @@ std::optional<std::string> X11Display::fetch_selection(Atom target) {
         text_type = type;
         text += piece;
     }
-    return decode_text(text_type, m_atoms, text);
+    return decode_text(m_dpy, text_type, m_atoms, text);
 }
 
 // Writes one conversion of our text on the requestor's property. False when
 // the target is not one we offer.
 bool X11Display::convert_selection(Window requestor, Atom target, Atom property, Atom& type_out) {
     if (target == m_atoms.TARGETS) {
-        const Atom targets[] = {m_atoms.TARGETS,     m_atoms.TIMESTAMP, m_atoms.MULTIPLE,
-                                m_atoms.UTF8_STRING, XA_STRING,         m_atoms.TEXT};
+        const Atom targets[] = {m_atoms.TARGETS,      m_atoms.TIMESTAMP, m_atoms.MULTIPLE,
+                                m_atoms.UTF8_STRING,  XA_STRING,         m_atoms.TEXT,
+                                m_atoms.COMPOUND_TEXT};
         XChangeProperty(m_dpy, requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(targets), 6);
+                        reinterpret_cast<const unsigned char*>(targets),
+                        static_cast<int>(std::size(targets)));
         type_out = XA_ATOM;
         return true;
     }
@@ -150,13 +164,21 @@ bool X11Display::convert_selection(Window requestor, Atom target, Atom property,
         return true;
     }
     std::string data;
-    if (target == m_atoms.UTF8_STRING ||
-        (target == m_atoms.TEXT && !is_latin1_compatible(m_clip_text))) {
-        data = cp1252_to_utf8(m_clip_text);
+    if (target == m_atoms.UTF8_STRING) {
+        data = m_clip_text;
         type_out = m_atoms.UTF8_STRING;
-    } else if (target == XA_STRING || target == m_atoms.TEXT) {
-        data = cp1252_to_latin1(m_clip_text);
-        type_out = XA_STRING;
+    } else if (target == XA_STRING || target == m_atoms.TEXT || target == m_atoms.COMPOUND_TEXT) {
+        auto converted =
+            to_property_text(m_dpy, m_clip_text,
+                             target == m_atoms.COMPOUND_TEXT ? XCompoundTextStyle : XStringStyle);
+        // TEXT lets the owner choose: Latin-1 when it holds the text exactly,
+        // else UTF-8.
+        if (target == m_atoms.TEXT && (!converted || !converted->exact))
+            converted = PropertyText{.type = m_atoms.UTF8_STRING, .bytes = m_clip_text};
+        if (!converted)
+            return false;
+        data = std::move(converted->bytes);
+        type_out = converted->type;
     } else {
         return false;
     }

@@ -1,7 +1,5 @@
 #include "keymap.h"
 
-#include "cp1252.h"
-
 // The typographic keysyms (dashes, quotes) are in the publishing set.
 #define XK_PUBLISHING
 #include <X11/keysym.h>
@@ -101,8 +99,9 @@ constexpr KeyPair kKeys[] = {
     {XK_less, 0xE2},
 };
 
-// Legacy keysyms of the characters Windows-1252 has above Latin-1; newer
-// keymaps send these as Unicode keysyms, older ones as these.
+// Legacy keysyms of the typographic characters and of the letters of
+// Windows-1252 above Latin-1; newer keymaps send these as Unicode keysyms,
+// older ones as these.
 constexpr struct {
     unsigned long keysym;
     char32_t unicode;
@@ -163,8 +162,11 @@ unsigned long vk_to_keysym(unsigned vk) {
 char32_t keysym_to_unicode(unsigned long keysym) {
     if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
         return static_cast<char32_t>(keysym);
-    if ((keysym & 0xFF000000) == 0x01000000)
-        return static_cast<char32_t>(keysym & 0x00FFFFFF);
+    if ((keysym & 0xFF000000) == 0x01000000) {
+        // Only scalar values are characters: no surrogates, nothing past U+10FFFF.
+        const auto u = static_cast<char32_t>(keysym & 0x00FFFFFF);
+        return u <= 0x10FFFF && (u < 0xD800 || u > 0xDFFF) ? u : 0;
+    }
     if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
         return U'0' + static_cast<char32_t>(keysym - XK_KP_0);
     switch (keysym) {
@@ -202,10 +204,10 @@ char32_t keysym_to_unicode(unsigned long keysym) {
     return 0;
 }
 
-unsigned key_char(unsigned long keysym, bool control, bool alt) {
+char32_t key_char(unsigned long keysym, bool control, bool alt) {
     const char32_t u = keysym_to_unicode(keysym);
     if (!control)
-        return unicode_to_cp1252(u);
+        return u;
     // Ctrl+Alt is AltGr on Windows; the US layout types nothing with it.
     if (alt)
         return 0;

@@ -12,9 +12,11 @@ unsigned keysym_to_vk(unsigned long keysym);
 // The keysym that a hotkey on `vk` grabs, 0 when there is none.
 unsigned long vk_to_keysym(unsigned vk);
 // The Unicode character a keysym types, 0 for none (function keys, modifiers).
+// Latin-1 keysyms and Unicode keysyms (0x01000000 and up) are their
+// characters; a few legacy keysyms have their own.
 char32_t keysym_to_unicode(unsigned long keysym);
-// The Windows-1252 character of a key press as WM_CHAR carries it: control
-// characters for Ctrl+letter, 0 when the key gives no character.
-unsigned key_char(unsigned long keysym, bool control, bool alt);
+// The character of a key press as Win32 types it: control characters for
+// Ctrl+letter, 0 when the key gives no character.
+char32_t key_char(unsigned long keysym, bool control, bool alt);
 
 } // namespace dw::display::x11

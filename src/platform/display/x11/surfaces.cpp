@@ -1,8 +1,8 @@
 // Top-level surfaces: one X window each, with the properties desktops read.
 #include "x11_display.h"
 
-#include "cp1252.h"
 #include "errors.h"
+#include "text_property.h"
 
 #include "display/stacking.h"
 
@@ -252,15 +252,14 @@ void X11Display::set_title(SurfaceId id, const std::string& title) {
     if (!s || !alive())
         return;
     s->params.title = title;
-    const std::string utf8 = cp1252_to_utf8(title);
     XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_NAME, m_atoms.UTF8_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(utf8.data()),
-                    static_cast<int>(utf8.size()));
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
     // WM_NAME is Latin-1 for managers that predate EWMH.
-    const std::string latin1 = cp1252_to_latin1(title);
-    XChangeProperty(m_dpy, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(latin1.data()),
-                    static_cast<int>(latin1.size()));
+    if (auto latin1 = to_property_text(m_dpy, title, XStringStyle))
+        XChangeProperty(m_dpy, s->window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(latin1->bytes.data()),
+                        static_cast<int>(latin1->bytes.size()));
     XFlush(m_dpy);
 }
 

@@ -38,8 +38,8 @@ struct Atoms {
     X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_WINDOW_TYPE_POPUP_MENU)            \
     X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_ACTIVE_WINDOW)              \
     X(_NET_WORKAREA) X(_NET_CURRENT_DESKTOP) X(_NET_SUPPORTING_WM_CHECK)       \
-    X(_MOTIF_WM_HINTS) X(UTF8_STRING) X(CLIPBOARD) X(TARGETS) X(TEXT)          \
-    X(TIMESTAMP) X(MULTIPLE) X(ATOM_PAIR) X(INCR) X(CLIPBOARD_MANAGER)         \
+    X(_MOTIF_WM_HINTS) X(UTF8_STRING) X(COMPOUND_TEXT) X(CLIPBOARD) X(TARGETS) \
+    X(TEXT) X(TIMESTAMP) X(MULTIPLE) X(ATOM_PAIR) X(INCR) X(CLIPBOARD_MANAGER) \
     X(SAVE_TARGETS) X(RESOURCE_MANAGER) X(DW_SELECTION) X(DW_TIMESTAMP)        \
     X(DW_SAVE_TARGETS)
     // clang-format on
@@ -178,7 +178,7 @@ class X11Display final : public dw::display::Display {
     bool convert_selection(Window requestor, Atom target, Atom property, Atom& type_out);
     void handle_incr_property(const XPropertyEvent& ev);
     void expire_transfers();
-    std::optional<std::string> fetch_selection(Atom target);
+    std::optional<std::string> fetch_selection(Atom target, bool& answered);
     void hand_clipboard_to_manager();
 
     ::Display* m_dpy;

@@ -3,12 +3,15 @@
 // Pressing (mouse or space bar) pushes the button in; releasing it inside
 // clicks it: automatic buttons change their check, then the parent hears
 // BN_CLICKED.
+#include "control_parent.h"
+#include "control_states.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
 #include "win32/internal/standard_classes.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace dw::controls {
@@ -20,13 +23,16 @@ namespace {
 constexpr UINT kTracking = 0x0100;
 
 struct Button {
+    HWND hwnd = nullptr;
     UINT state = 0; // BST_CHECKED/BST_INDETERMINATE, BST_PUSHED, BST_FOCUS, kTracking
     HFONT font = nullptr;
+    bool dead = false;
 };
 
-Button* state_of(HWND h) {
-    return reinterpret_cast<Button*>(GetWindowLongPtrA(h, 0));
+std::shared_ptr<Button> button_of(HWND h) {
+    return ControlStates<Button>::all().find(h);
 }
+
 DWORD style_of(HWND h) {
     return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
 }
@@ -56,25 +62,19 @@ UINT max_check(UINT type) {
 
 // ---- The parent ----
 
-// Everything the button tells or asks its parent goes through here.
-LRESULT send_to_parent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    HWND parent = GetParent(h);
-    if (!parent)
-        return 0;
-    LRESULT r = SendMessageA(parent, msg, wp, lp);
-    // A colour request the parent did not answer gets the default colours.
-    if (!r && msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC && IsWindow(parent))
-        r = DefWindowProcA(parent, msg, wp, lp);
-    return r;
+// Everything the button tells or asks its parent goes through here, so
+// that the order can be read in one place.
+LRESULT to_parent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return send_to_parent(h, msg, wp, lp);
 }
 
 void notify(HWND h, WORD code) {
-    send_to_parent(h, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), reinterpret_cast<LPARAM>(h));
+    to_parent(h, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), reinterpret_cast<LPARAM>(h));
 }
 
 HBRUSH ctl_color(HWND h, HDC dc, UINT msg) {
     return reinterpret_cast<HBRUSH>(
-        send_to_parent(h, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
+        to_parent(h, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
 }
 
 // ---- Drawing ----
@@ -351,11 +351,13 @@ void paint_owner(HWND h, HDC dc, const Button& b, UINT action) {
     dis.hDC = dc;
     GetClientRect(h, &dis.rcItem);
     ctl_color(h, dc, WM_CTLCOLORBTN);
-    send_to_parent(h, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    to_parent(h, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
+// The state is held for the whole paint: the parent may destroy the button
+// from the colour request or WM_DRAWITEM.
 void paint(HWND h, HDC dc, UINT action) {
-    Button* b = state_of(h);
+    const std::shared_ptr<Button> b = button_of(h);
     if (!b)
         return;
     const DWORD style = style_of(h);
@@ -456,26 +458,24 @@ void toggle_if_automatic(HWND h, const Button& b) {
     }
 }
 
-void press(HWND h, bool mouse) {
+void press(HWND h, Button& b, bool mouse) {
     if (mouse) {
         SetFocus(h);
         SetCapture(h);
     }
-    Button* b = state_of(h); // the focus change may have destroyed the button
-    if (!b)
+    if (b.dead) // the focus change may have destroyed the button
         return;
-    b->state |= kTracking;
+    b.state |= kTracking;
     SendMessageA(h, BM_SETSTATE, TRUE, 0);
 }
 
 // The release that clicks: only when the button is still pushed in, that
 // is inside it for the mouse, or by the space bar.
-void release(HWND h, POINT pt, bool key) {
-    Button* b = state_of(h);
-    if (!b || !(b->state & kTracking))
+void release(HWND h, Button& b, POINT pt, bool key) {
+    if (!(b.state & kTracking))
         return;
-    b->state &= ~kTracking;
-    if (!(b->state & BST_PUSHED)) {
+    b.state &= ~kTracking;
+    if (!(b.state & BST_PUSHED)) {
         ReleaseCapture();
         return;
     }
@@ -483,10 +483,10 @@ void release(HWND h, POINT pt, bool key) {
     RECT rc;
     GetClientRect(h, &rc);
     const bool inside = key || PtInRect(&rc, pt);
-    if (inside && (b = state_of(h)))
-        toggle_if_automatic(h, *b);
+    if (inside && !b.dead)
+        toggle_if_automatic(h, b);
     ReleaseCapture();
-    if (inside && IsWindow(h))
+    if (inside && !b.dead)
         notify(h, BN_CLICKED);
 }
 
@@ -513,10 +513,10 @@ void focus_changed(HWND h, Button& b, bool gained) {
         b.state &= ~BST_FOCUS;
         if ((b.state & kTracking) && GetCapture() == h)
             ReleaseCapture();
-        if (Button* again = state_of(h); again && (again->state & kTracking)) {
+        if (!b.dead && (b.state & kTracking)) {
             // A space bar held while the focus leaves clicks nothing.
-            again->state &= ~kTracking;
-            if (again->state & BST_PUSHED)
+            b.state &= ~kTracking;
+            if (b.state & BST_PUSHED)
                 SendMessageA(h, BM_SETSTATE, FALSE, 0);
         }
     }
@@ -527,14 +527,14 @@ void focus_changed(HWND h, Button& b, bool gained) {
 
 // A double click is a second press, except on radio, owner-drawn and
 // BS_NOTIFY buttons, which report BN_DOUBLECLICKED instead, as in Win32.
-void double_click(HWND h) {
+void double_click(HWND h, Button& b) {
     const DWORD style = style_of(h);
     const UINT type = type_of(style);
     if ((style & BS_NOTIFY) || is_radio(type) || type == BS_OWNERDRAW || type == BS_USERBUTTON) {
         notify(h, BN_DOUBLECLICKED);
         return;
     }
-    press(h, true);
+    press(h, b, true);
 }
 
 UINT dialog_code(HWND h) {
@@ -607,16 +607,11 @@ LRESULT click(HWND h) {
 }
 
 void create_state(HWND h) {
-    SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new Button));
+    ControlStates<Button>::all().create(h);
     // A group box frames controls that lie below it in z-order; as a
     // transparent window it does not clip them away.
     if (type_of(style_of(h)) == BS_GROUPBOX)
         SetWindowLongA(h, GWL_EXSTYLE, GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
-}
-
-void destroy_state(HWND h, Button* b) {
-    SetWindowLongPtrA(h, 0, 0);
-    delete b;
 }
 
 LRESULT set_text(HWND h, LPARAM lp) {
@@ -628,12 +623,15 @@ LRESULT set_text(HWND h, LPARAM lp) {
 LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE)
         create_state(h);
-    Button* b = state_of(h);
-    if (!b)
+    // Held for the whole call, so that a parent that destroys the button
+    // from a notification leaves the state alive until the call returns.
+    const std::shared_ptr<Button> keep = button_of(h);
+    if (!keep)
         return DefWindowProcA(h, msg, wp, lp);
+    Button& b = *keep;
     switch (msg) {
     case WM_NCDESTROY:
-        destroy_state(h, b);
+        ControlStates<Button>::all().destroy(h);
         return DefWindowProcA(h, msg, wp, lp);
     case WM_NCHITTEST:
         return type_of(style_of(h)) == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProcA(h, msg, wp, lp);
@@ -644,51 +642,51 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
         return on_paint(h);
     case WM_SETFONT:
-        return set_font(h, *b, reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0);
+        return set_font(h, b, reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0);
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(b->font);
+        return reinterpret_cast<LRESULT>(b.font);
     case WM_SETTEXT:
         return set_text(h, lp);
     case WM_ENABLE:
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_SETFOCUS:
-        focus_changed(h, *b, true);
+        focus_changed(h, b, true);
         return 0;
     case WM_KILLFOCUS:
-        focus_changed(h, *b, false);
+        focus_changed(h, b, false);
         return 0;
     case WM_LBUTTONDOWN:
-        press(h, true);
+        press(h, b, true);
         return 0;
     case WM_LBUTTONDBLCLK:
-        double_click(h);
+        double_click(h, b);
         return 0;
     case WM_LBUTTONUP:
-        release(h, point_of(lp), false);
+        release(h, b, point_of(lp), false);
         return 0;
     case WM_MOUSEMOVE:
-        track(h, *b, point_of(lp));
+        track(h, b, point_of(lp));
         return 0;
     case WM_CAPTURECHANGED:
-        capture_lost(h, *b, reinterpret_cast<HWND>(lp));
+        capture_lost(h, b, reinterpret_cast<HWND>(lp));
         return 0;
     case WM_KEYDOWN:
         if (wp == VK_SPACE)
-            press(h, false);
+            press(h, b, false);
         return DefWindowProcA(h, msg, wp, lp);
     case WM_KEYUP:
         if (wp == VK_SPACE)
-            release(h, {0, 0}, true);
+            release(h, b, {0, 0}, true);
         return DefWindowProcA(h, msg, wp, lp);
     case BM_GETCHECK:
-        return b->state & (BST_CHECKED | BST_INDETERMINATE);
+        return b.state & (BST_CHECKED | BST_INDETERMINATE);
     case BM_SETCHECK:
-        return set_check(h, *b, wp);
+        return set_check(h, b, wp);
     case BM_GETSTATE:
-        return b->state & (BST_CHECKED | BST_INDETERMINATE | BST_PUSHED | BST_FOCUS);
+        return b.state & (BST_CHECKED | BST_INDETERMINATE | BST_PUSHED | BST_FOCUS);
     case BM_SETSTATE:
-        return set_state(h, *b, wp != 0);
+        return set_state(h, b, wp != 0);
     case BM_SETSTYLE:
         return set_style(h, wp, lp);
     case BM_CLICK:
@@ -701,8 +699,8 @@ LRESULT CALLBACK button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_button() {
-    user::register_system_class(WC_BUTTONA, button_proc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
-                                sizeof(Button*));
+    user::register_system_class(WC_BUTTONA, button_proc,
+                                CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace dw::controls

@@ -1,7 +1,12 @@
-// The state of each window of one control class. A call into a window holds
-// its state for the whole call, so that a parent that destroys the control
-// from a notification leaves the state alive until the outermost call
-// returns; the state is marked dead at WM_NCDESTROY.
+// The state of each window of one control class. Every standard control
+// keeps its state here rather than in its window's extra bytes: those are
+// open to anyone's SetWindowLongPtr, and a raw pointer kept there dies with
+// the window in the middle of a call, while a parent that destroys a
+// control from its notification (a button that closes a modeless dialog, a
+// tooltip's owner that drops it from TTN_NEEDTEXT) is ordinary. A call into
+// a window holds its state for the whole call, so the state outlives such
+// a destruction until the outermost call returns; it is marked dead at
+// WM_NCDESTROY, and code that sent something checks that before it goes on.
 #pragma once
 
 #include "win32/user.h"
@@ -11,19 +16,18 @@
 
 namespace dw::controls {
 
-// State needs the members hwnd, parent and dead.
+// State needs the members hwnd and dead.
 template <class State> class ControlStates {
-public:
+  public:
     // The table of all windows of the class.
     static ControlStates& all() {
         static ControlStates states;
         return states;
     }
     // At WM_NCCREATE.
-    std::shared_ptr<State> create(HWND hwnd, const CREATESTRUCTA* cs) {
+    std::shared_ptr<State> create(HWND hwnd) {
         auto state = std::make_shared<State>();
         state->hwnd = hwnd;
-        state->parent = cs ? cs->hwndParent : nullptr;
         m_states[hwnd] = state;
         return state;
     }
@@ -38,7 +42,7 @@ public:
         m_states.erase(hwnd);
     }
 
-private:
+  private:
     std::unordered_map<HWND, std::shared_ptr<State>> m_states;
 };
 

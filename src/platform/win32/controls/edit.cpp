@@ -8,6 +8,7 @@
 // later program has the 3-D look (an EDITTEXT with its default WS_BORDER
 // looks sunken). WS_BORDER alone elsewhere leaves the window style and
 // becomes a one-pixel frame that the control draws inside its client area.
+#include "control_parent.h"
 #include "control_states.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
@@ -15,13 +16,11 @@
 #include "win32/internal/edit_text.h"
 #include "win32/internal/standard_classes.h"
 #include "win32/kernel.h"
-#include "win32/trace.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace dw::controls {
@@ -35,7 +34,6 @@ constexpr int kMargin = 1;                   // left and right margin of the tex
 
 struct Edit {
     HWND hwnd = nullptr;
-    HWND parent = nullptr; // the window that gets the notifications, fixed at creation
     EditText model;
     size_t limit = kDefaultLimit;
     bool modified = false;
@@ -51,7 +49,9 @@ struct Edit {
     bool dead = false; // WM_NCDESTROY arrived: outer calls stop touching the window
 };
 
-std::shared_ptr<Edit> edit_of(HWND hwnd) { return ControlStates<Edit>::all().find(hwnd); }
+std::shared_ptr<Edit> edit_of(HWND hwnd) {
+    return ControlStates<Edit>::all().find(hwnd);
+}
 
 DWORD style_of(const Edit& e) {
     return static_cast<DWORD>(GetWindowLongA(e.hwnd, GWL_STYLE));
@@ -59,13 +59,16 @@ DWORD style_of(const Edit& e) {
 
 // ---- Notifications ----
 
-// Every notification to the parent goes out here, so that their order can
-// be read in one place. False when the window did not survive the call.
+// Everything the edit tells or asks its parent goes out here, so that the
+// order can be read in one place.
+LRESULT to_parent(const Edit& e, UINT msg, WPARAM wp, LPARAM lp) {
+    return send_to_parent(e.hwnd, msg, wp, lp);
+}
+
+// An EN_* notification. False when the window did not survive the call.
 bool notify(const Edit& e, WORD code) {
-    DW_TRACE(controls, "edit %p notify %#x", static_cast<void*>(e.hwnd), code);
-    if (e.parent && IsWindow(e.parent))
-        SendMessageA(e.parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(e.hwnd), code),
-                     reinterpret_cast<LPARAM>(e.hwnd));
+    to_parent(e, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(e.hwnd), code),
+              reinterpret_cast<LPARAM>(e.hwnd));
     return !e.dead;
 }
 
@@ -526,16 +529,11 @@ LRESULT set_read_only(Edit& e, WPARAM wp) {
 // for a disabled or read-only edit, as in Win32.
 HBRUSH control_colours(Edit& e, HDC dc, DWORD style) {
     const UINT msg = (style & (WS_DISABLED | ES_READONLY)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    LRESULT r = 0;
-    if (e.parent && IsWindow(e.parent))
-        r = SendMessageA(e.parent, msg, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(e.hwnd));
-    if (!r)
-        r = DefWindowProcA(e.hwnd, msg, reinterpret_cast<WPARAM>(dc),
-                           reinterpret_cast<LPARAM>(e.hwnd));
+    const auto brush = reinterpret_cast<HBRUSH>(
+        to_parent(e, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(e.hwnd)));
     if (style & WS_DISABLED)
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    return reinterpret_cast<HBRUSH>(r);
+    return brush;
 }
 
 void draw_run(const Edit& e, HDC dc, int x, int y, size_t from, size_t to) {
@@ -616,7 +614,7 @@ void adopt_border(Edit& e, const CREATESTRUCTA& cs) {
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
     auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto e = ControlStates<Edit>::all().create(hwnd, cs);
+    auto e = ControlStates<Edit>::all().create(hwnd);
     if (cs)
         adopt_border(*e, *cs);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
@@ -629,7 +627,9 @@ void on_create(Edit& e, const CREATESTRUCTA* cs) {
     scroll_caret(e);
 }
 
-void on_nc_destroy(HWND hwnd) { ControlStates<Edit>::all().destroy(hwnd); }
+void on_nc_destroy(HWND hwnd) {
+    ControlStates<Edit>::all().destroy(hwnd);
+}
 
 // ---- The window procedure ----
 
@@ -764,6 +764,8 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 // Registers the "Edit" class once.
-void register_edit() { user::register_system_class(WC_EDITA, edit_proc, CS_DBLCLKS, 0, IDC_IBEAM); }
+void register_edit() {
+    user::register_system_class(WC_EDITA, edit_proc, CS_DBLCLKS, 0, IDC_IBEAM);
+}
 
 } // namespace dw::controls

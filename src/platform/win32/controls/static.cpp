@@ -2,11 +2,14 @@
 // not) and icons. It paints in WM_PAINT only, on the brush that the parent
 // answers to WM_CTLCOLORSTATIC (the stock null brush leaves the parent's
 // pixels), and is transparent to the mouse unless it has SS_NOTIFY.
+#include "control_parent.h"
+#include "control_states.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
 #include "win32/internal/standard_classes.h"
 
+#include <memory>
 #include <string>
 
 namespace dw::controls {
@@ -14,13 +17,16 @@ namespace dw::controls {
 namespace {
 
 struct Static {
+    HWND hwnd = nullptr;
     HFONT font = nullptr;
     HICON icon = nullptr;
+    bool dead = false;
 };
 
-Static* state_of(HWND h) {
-    return reinterpret_cast<Static*>(GetWindowLongPtrA(h, 0));
+std::shared_ptr<Static> static_of(HWND h) {
+    return ControlStates<Static>::all().find(h);
 }
+
 DWORD style_of(HWND h) {
     return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
 }
@@ -28,22 +34,15 @@ UINT type_of(DWORD style) {
     return style & SS_TYPEMASK;
 }
 
-// Everything the control tells or asks its parent goes through here.
-LRESULT send_to_parent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    HWND parent = GetParent(h);
-    if (!parent)
-        return msg == WM_CTLCOLORSTATIC ? DefWindowProcA(h, msg, wp, lp) : 0;
-    LRESULT r = SendMessageA(parent, msg, wp, lp);
-    // A colour request the parent did not answer gets the default colours.
-    if (!r && msg == WM_CTLCOLORSTATIC && IsWindow(parent))
-        r = DefWindowProcA(parent, msg, wp, lp);
-    return r;
+// Everything the control tells or asks its parent goes through here, so
+// that the order can be read in one place.
+LRESULT to_parent(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return send_to_parent(h, msg, wp, lp);
 }
 
 void notify(HWND h, WORD code) {
     if (style_of(h) & SS_NOTIFY)
-        send_to_parent(h, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code),
-                       reinterpret_cast<LPARAM>(h));
+        to_parent(h, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), reinterpret_cast<LPARAM>(h));
 }
 
 std::string text_of(HWND h) {
@@ -165,20 +164,19 @@ void paint_icon(HWND h, HDC dc, HBRUSH brush, const Static& s, DWORD style) {
         DrawIconEx(dc, 0, 0, s.icon, rc.right, rc.bottom, 0, nullptr, DI_NORMAL);
 }
 
-LRESULT on_paint(HWND h) {
+LRESULT on_paint(HWND h, const Static& s) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
-    Static* s = state_of(h);
-    if (dc && s) {
+    if (dc) {
         const DWORD style = style_of(h);
         const int saved = SaveDC(dc);
-        if (s->font)
-            SelectObject(dc, s->font);
-        HBRUSH brush = reinterpret_cast<HBRUSH>(send_to_parent(
+        if (s.font)
+            SelectObject(dc, s.font);
+        HBRUSH brush = reinterpret_cast<HBRUSH>(to_parent(
             h, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
-        if ((s = state_of(h))) {
+        if (!s.dead) { // the parent may have destroyed the control
             if (type_of(style) == SS_ICON)
-                paint_icon(h, dc, brush, *s, style);
+                paint_icon(h, dc, brush, s, style);
             else
                 paint_text(h, dc, brush, style);
         }
@@ -218,30 +216,28 @@ LRESULT enable(HWND h, bool enabled) {
 }
 
 LRESULT create_state(HWND h, const CREATESTRUCTA* cs) {
-    SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new Static));
+    ControlStates<Static>::all().create(h);
     // An icon's name is not its text.
     if (cs && type_of(static_cast<DWORD>(cs->style)) == SS_ICON)
         return TRUE;
     return DefWindowProcA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(cs));
 }
 
-void destroy_state(HWND h, Static* s) {
-    SetWindowLongPtrA(h, 0, 0);
-    delete s;
-}
-
 LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE)
         return create_state(h, reinterpret_cast<const CREATESTRUCTA*>(lp));
-    Static* s = state_of(h);
-    if (!s)
+    // Held for the whole call, so that a parent that destroys the control
+    // from a notification leaves the state alive until the call returns.
+    const std::shared_ptr<Static> keep = static_of(h);
+    if (!keep)
         return DefWindowProcA(h, msg, wp, lp);
+    Static& s = *keep;
     switch (msg) {
     case WM_NCDESTROY:
-        destroy_state(h, s);
+        ControlStates<Static>::all().destroy(h);
         return DefWindowProcA(h, msg, wp, lp);
     case WM_CREATE:
-        return on_create(h, *s, reinterpret_cast<const CREATESTRUCTA*>(lp));
+        return on_create(h, s, reinterpret_cast<const CREATESTRUCTA*>(lp));
     case WM_NCHITTEST:
         return (style_of(h) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_GETDLGCODE:
@@ -249,13 +245,13 @@ LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         return 1; // everything is painted in WM_PAINT
     case WM_PAINT:
-        return on_paint(h);
+        return on_paint(h, s);
     case WM_SETFONT:
-        return set_font(h, *s, reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0);
+        return set_font(h, s, reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0);
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+        return reinterpret_cast<LRESULT>(s.font);
     case WM_SETTEXT:
-        return set_text(h, *s, lp);
+        return set_text(h, s, lp);
     case WM_ENABLE:
         return enable(h, wp != 0);
     case WM_LBUTTONDOWN:
@@ -267,15 +263,15 @@ LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         notify(h, STN_DBLCLK);
         return 0;
     case STM_SETICON:
-        return reinterpret_cast<LRESULT>(set_icon(h, *s, reinterpret_cast<HICON>(wp)));
+        return reinterpret_cast<LRESULT>(set_icon(h, s, reinterpret_cast<HICON>(wp)));
     case STM_GETICON:
-        return reinterpret_cast<LRESULT>(s->icon);
+        return reinterpret_cast<LRESULT>(s.icon);
     case STM_SETIMAGE:
         return wp == IMAGE_ICON
-                   ? reinterpret_cast<LRESULT>(set_icon(h, *s, reinterpret_cast<HICON>(lp)))
+                   ? reinterpret_cast<LRESULT>(set_icon(h, s, reinterpret_cast<HICON>(lp)))
                    : 0;
     case STM_GETIMAGE:
-        return wp == IMAGE_ICON ? reinterpret_cast<LRESULT>(s->icon) : 0;
+        return wp == IMAGE_ICON ? reinterpret_cast<LRESULT>(s.icon) : 0;
     default:
         return DefWindowProcA(h, msg, wp, lp);
     }
@@ -284,7 +280,7 @@ LRESULT CALLBACK static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void register_static() {
-    user::register_system_class(WC_STATICA, static_proc, CS_DBLCLKS | CS_PARENTDC, sizeof(Static*));
+    user::register_system_class(WC_STATICA, static_proc, CS_DBLCLKS | CS_PARENTDC);
 }
 
 } // namespace dw::controls

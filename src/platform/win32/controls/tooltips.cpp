@@ -3,15 +3,17 @@
 // (TTM_RELAYEVENT), or the tooltip subclasses the tool window itself
 // (TTF_SUBCLASS). The initial, auto-pop and reshow delays run as timers on
 // the display clock.
+#include "control_parent.h"
+#include "control_states.h"
 #include "win32/controls.h"
 #include "win32/gdi.h"
 #include "win32/internal/standard_classes.h"
 #include "win32/resources.h"
-#include "win32/trace.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,7 @@ struct Tool {
 };
 
 struct Tooltip {
-    HWND self = nullptr;
+    HWND hwnd = nullptr;
     std::vector<Tool> tools;
     int hot = -1;   // the tool under the pointer
     int shown = -1; // the tool whose tip is showing
@@ -52,10 +54,11 @@ struct Tooltip {
     UINT initial = 0, autopop = 0, reshow = 0;
     int max_width = -1;
     std::string text; // what the tip shows
+    bool dead = false;
 };
 
-Tooltip* state(HWND hwnd) {
-    return reinterpret_cast<Tooltip*>(GetWindowLongPtrA(hwnd, 0));
+std::shared_ptr<Tooltip> tooltip_of(HWND hwnd) {
+    return ControlStates<Tooltip>::all().find(hwnd);
 }
 
 // ---- Subclassed tool windows (TTF_SUBCLASS) ----
@@ -195,11 +198,13 @@ bool pointer_in(const Tool& t) {
     return PtInRect(&r, p) != FALSE;
 }
 
-// Every notification goes to the tool's window here, with the tool's id.
+// Every notification goes out here, so that their order can be read in one
+// place: to the tool's window rather than the tooltip's parent or owner,
+// with the tool's id, as in Win32.
 LRESULT notify(Tooltip& tt, const Tool& t, NMHDR& hdr) {
-    hdr.hwndFrom = tt.self;
+    hdr.hwndFrom = tt.hwnd;
     hdr.idFrom = t.id;
-    return SendMessageA(t.hwnd, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&hdr));
+    return send_from(tt.hwnd, t.hwnd, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&hdr));
 }
 
 void notify_code(Tooltip& tt, const Tool& t, UINT code) {
@@ -278,7 +283,7 @@ SIZE measure(const Tooltip& tt) {
     HGDIOBJ old = SelectObject(hdc, font_of(tt));
     RECT r{0, 0, tt.max_width > 0 ? tt.max_width : 0, 0};
     DrawTextA(hdc, tt.text.c_str(), static_cast<int>(tt.text.size()), &r,
-              draw_format(tt.self, tt) | DT_CALCRECT);
+              draw_format(tt.hwnd, tt) | DT_CALCRECT);
     SelectObject(hdc, old);
     DeleteDC(hdc);
     return {r.right - r.left + 2 * kPadding, r.bottom - r.top + 2 * kPadding};
@@ -307,12 +312,12 @@ POINT placement(const Tool& t, SIZE size) {
 }
 
 void hide(Tooltip& tt) {
-    KillTimer(tt.self, kPopTimer);
+    KillTimer(tt.hwnd, kPopTimer);
     if (tt.shown < 0)
         return;
     const Tool t = tt.tools[static_cast<size_t>(tt.shown)];
     tt.shown = -1;
-    ShowWindow(tt.self, SW_HIDE);
+    ShowWindow(tt.hwnd, SW_HIDE);
     notify_code(tt, t, TTN_POP);
 }
 
@@ -321,8 +326,8 @@ void hide(Tooltip& tt) {
 void leave(Tooltip& tt) {
     hide(tt);
     tt.hot = -1;
-    KillTimer(tt.self, kShowTimer);
-    KillTimer(tt.self, kLeaveTimer);
+    KillTimer(tt.hwnd, kShowTimer);
+    KillTimer(tt.hwnd, kLeaveTimer);
 }
 
 bool owner_active(const Tool& t, HWND self) {
@@ -333,7 +338,7 @@ bool owner_active(const Tool& t, HWND self) {
 }
 
 void show(Tooltip& tt) {
-    KillTimer(tt.self, kShowTimer);
+    KillTimer(tt.hwnd, kShowTimer);
     if (tt.hot < 0 || !tt.active)
         return;
     const int index = tt.hot;
@@ -341,11 +346,11 @@ void show(Tooltip& tt) {
         leave(tt);
         return;
     }
-    if (!owner_active(tt.tools[static_cast<size_t>(index)], tt.self))
+    if (!owner_active(tt.tools[static_cast<size_t>(index)], tt.hwnd))
         return;
     std::string text = text_of(tt, index);
-    if (tt.hot != index || index >= static_cast<int>(tt.tools.size()))
-        return; // the answer changed the tools
+    if (tt.dead || tt.hot != index || index >= static_cast<int>(tt.tools.size()))
+        return; // the answer changed the tools, or destroyed the tooltip
     if (text.empty())
         return; // an empty text shows no tip
     tt.text = std::move(text);
@@ -353,13 +358,13 @@ void show(Tooltip& tt) {
     const SIZE size = measure(tt);
     const POINT at = placement(t, size);
     tt.shown = index;
-    SetWindowPos(tt.self, HWND_TOPMOST, at.x, at.y, size.cx, size.cy,
+    SetWindowPos(tt.hwnd, HWND_TOPMOST, at.x, at.y, size.cx, size.cy,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     // The tip's window carries its text as its title too, so that the
     // desktop (and a screen reader) can tell what it says.
-    DefWindowProcA(tt.self, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tt.text.c_str()));
-    InvalidateRect(tt.self, nullptr, TRUE);
-    SetTimer(tt.self, kPopTimer, tt.autopop, nullptr);
+    DefWindowProcA(tt.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tt.text.c_str()));
+    InvalidateRect(tt.hwnd, nullptr, TRUE);
+    SetTimer(tt.hwnd, kPopTimer, tt.autopop, nullptr);
     notify_code(tt, tt.tools[static_cast<size_t>(index)], TTN_SHOW);
 }
 
@@ -368,15 +373,17 @@ void pointer_moved(Tooltip& tt, int tool) {
         return;
     const bool was_showing = tt.shown >= 0;
     hide(tt);
+    if (tt.dead)
+        return;
     tt.hot = tool;
-    KillTimer(tt.self, kShowTimer);
+    KillTimer(tt.hwnd, kShowTimer);
     if (tool < 0) {
-        KillTimer(tt.self, kLeaveTimer);
+        KillTimer(tt.hwnd, kLeaveTimer);
         return;
     }
     // Moving straight from one tip to another tool shows the next tip soon.
-    SetTimer(tt.self, kShowTimer, was_showing ? tt.reshow : tt.initial, nullptr);
-    SetTimer(tt.self, kLeaveTimer, kLeavePollMs, nullptr);
+    SetTimer(tt.hwnd, kShowTimer, was_showing ? tt.reshow : tt.initial, nullptr);
+    SetTimer(tt.hwnd, kLeaveTimer, kLeavePollMs, nullptr);
 }
 
 LRESULT relay(Tooltip& tt, const MSG* m) {
@@ -400,7 +407,7 @@ LRESULT relay(Tooltip& tt, const MSG* m) {
         // A click pops the tip; it comes back only after the pointer has
         // left the tool.
         hide(tt);
-        KillTimer(tt.self, kShowTimer);
+        KillTimer(tt.hwnd, kShowTimer);
         break;
     default:
         break;
@@ -422,7 +429,7 @@ LRESULT add_tool(Tooltip& tt, const TOOLINFOA* info) {
         t.lparam = info->lParam;
     set_text(t, info->lpszText, info->hinst);
     if (t.flags & TTF_SUBCLASS)
-        subclass(t.window(), tt.self);
+        subclass(t.window(), tt.hwnd);
     tt.tools.push_back(std::move(t));
     return TRUE;
 }
@@ -442,7 +449,7 @@ void del_tool(Tooltip& tt, const TOOLINFOA* info) {
     if (tt.shown > i)
         --tt.shown;
     if (t.flags & TTF_SUBCLASS)
-        unsubclass(t.window(), tt.self);
+        unsubclass(t.window(), tt.hwnd);
 }
 
 void update_text(Tooltip& tt, const TOOLINFOA* info) {
@@ -453,15 +460,17 @@ void update_text(Tooltip& tt, const TOOLINFOA* info) {
     if (tt.shown != i)
         return;
     std::string text = text_of(tt, i);
+    if (tt.dead || tt.shown != i)
+        return;
     if (text.empty()) {
         hide(tt);
         return;
     }
     tt.text = std::move(text);
     const SIZE size = measure(tt);
-    SetWindowPos(tt.self, nullptr, 0, 0, size.cx, size.cy,
+    SetWindowPos(tt.hwnd, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(tt.self, nullptr, TRUE);
+    InvalidateRect(tt.hwnd, nullptr, TRUE);
 }
 
 // TTM_SETDELAYTIME: a negative time restores the default, which follows
@@ -505,44 +514,50 @@ LRESULT get_delay(const Tooltip& tt, WPARAM which) {
 
 void paint(Tooltip& tt) {
     PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(tt.self, &ps);
+    HDC hdc = BeginPaint(tt.hwnd, &ps);
     RECT r;
-    GetClientRect(tt.self, &r);
+    GetClientRect(tt.hwnd, &r);
     FillRect(hdc, &r, GetSysColorBrush(COLOR_INFOBK));
     FrameRect(hdc, &r, GetSysColorBrush(COLOR_INFOTEXT));
     InflateRect(&r, -kPadding, -kPadding);
     HGDIOBJ old = SelectObject(hdc, font_of(tt));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
-    DrawTextA(hdc, tt.text.c_str(), static_cast<int>(tt.text.size()), &r, draw_format(tt.self, tt));
+    DrawTextA(hdc, tt.text.c_str(), static_cast<int>(tt.text.size()), &r, draw_format(tt.hwnd, tt));
     SelectObject(hdc, old);
-    EndPaint(tt.self, &ps);
+    EndPaint(tt.hwnd, &ps);
+}
+
+LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
+    const std::shared_ptr<Tooltip> tt = ControlStates<Tooltip>::all().create(hwnd);
+    set_delay(*tt, TTDT_AUTOMATIC, -1);
+    // A tooltip is a tool window, never in the task list.
+    SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
+}
+
+void on_nc_destroy(HWND hwnd, const Tooltip& tt) {
+    for (const Tool& t : tt.tools)
+        if (t.flags & TTF_SUBCLASS)
+            unsubclass(t.window(), hwnd);
+    ControlStates<Tooltip>::all().destroy(hwnd);
 }
 
 LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* tt = new Tooltip;
-        tt->self = hwnd;
-        set_delay(*tt, TTDT_AUTOMATIC, -1);
-        SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(tt));
-        // A tooltip is a tool window, never in the task list.
-        SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    if (msg == WM_NCCREATE)
+        return on_nc_create(hwnd, wp, lp);
+    // Held for the whole call: a tool's window that destroys the tooltip
+    // from a notification leaves the state alive until the call returns.
+    const std::shared_ptr<Tooltip> keep = tooltip_of(hwnd);
+    if (!keep)
         return DefWindowProcA(hwnd, msg, wp, lp);
-    }
-    Tooltip* tt = state(hwnd);
-    if (!tt)
-        return DefWindowProcA(hwnd, msg, wp, lp);
+    Tooltip& tt = *keep;
     switch (msg) {
-    case WM_NCDESTROY: {
-        for (const Tool& t : tt->tools)
-            if (t.flags & TTF_SUBCLASS)
-                unsubclass(t.window(), hwnd);
-        SetWindowLongPtrA(hwnd, 0, 0);
-        delete tt;
-        return 0;
-    }
+    case WM_NCDESTROY:
+        on_nc_destroy(hwnd, tt);
+        return DefWindowProcA(hwnd, msg, wp, lp);
     case WM_PAINT:
-        paint(*tt);
+        paint(tt);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -550,34 +565,34 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return MA_NOACTIVATE;
     case WM_NCHITTEST:
         // A transparent tool's tip lets the mouse through to what is below.
-        if (tt->shown >= 0 && (tt->tools[static_cast<size_t>(tt->shown)].flags & TTF_TRANSPARENT))
+        if (tt.shown >= 0 && (tt.tools[static_cast<size_t>(tt.shown)].flags & TTF_TRANSPARENT))
             return HTTRANSPARENT;
         return HTCLIENT;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        hide(*tt); // the pointer came onto the tip itself
+        hide(tt); // the pointer came onto the tip itself
         return 0;
     case WM_TIMER:
         if (wp == kShowTimer)
-            show(*tt);
+            show(tt);
         else if (wp == kPopTimer)
-            hide(*tt);
-        else if (wp == kLeaveTimer && tt->hot >= 0 &&
-                 !pointer_in(tt->tools[static_cast<size_t>(tt->hot)]))
-            leave(*tt);
+            hide(tt);
+        else if (wp == kLeaveTimer && tt.hot >= 0 &&
+                 !pointer_in(tt.tools[static_cast<size_t>(tt.hot)]))
+            leave(tt);
         return 0;
     case WM_SETFONT:
-        tt->font = reinterpret_cast<HFONT>(wp);
+        tt.font = reinterpret_cast<HFONT>(wp);
         if (LOWORD(lp))
             InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(tt->font);
+        return reinterpret_cast<LRESULT>(tt.font);
     case WM_GETTEXT: {
         // The text of the tip that is showing, as Win32's tooltip answers.
-        const std::string shown = tt->shown >= 0 ? tt->text : std::string();
+        const std::string shown = tt.shown >= 0 ? tt.text : std::string();
         auto* buffer = reinterpret_cast<char*>(lp);
         if (!buffer || wp == 0)
             return 0;
@@ -587,45 +602,45 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH:
-        return tt->shown >= 0 ? static_cast<LRESULT>(tt->text.size()) : 0;
+        return tt.shown >= 0 ? static_cast<LRESULT>(tt.text.size()) : 0;
     case TTM_ACTIVATE:
-        tt->active = wp != 0;
-        if (!tt->active)
-            leave(*tt);
+        tt.active = wp != 0;
+        if (!tt.active)
+            leave(tt);
         return 0;
     case TTM_ADDTOOLA:
-        return add_tool(*tt, reinterpret_cast<const TOOLINFOA*>(lp));
+        return add_tool(tt, reinterpret_cast<const TOOLINFOA*>(lp));
     case TTM_DELTOOLA:
-        del_tool(*tt, reinterpret_cast<const TOOLINFOA*>(lp));
+        del_tool(tt, reinterpret_cast<const TOOLINFOA*>(lp));
         return 0;
     case TTM_NEWTOOLRECTA: {
         auto* info = reinterpret_cast<const TOOLINFOA*>(lp);
-        if (int i = find_tool(*tt, info); i >= 0)
-            tt->tools[static_cast<size_t>(i)].rect = info->rect;
+        if (int i = find_tool(tt, info); i >= 0)
+            tt.tools[static_cast<size_t>(i)].rect = info->rect;
         return 0;
     }
     case TTM_UPDATETIPTEXTA:
-        update_text(*tt, reinterpret_cast<const TOOLINFOA*>(lp));
+        update_text(tt, reinterpret_cast<const TOOLINFOA*>(lp));
         return 0;
     case TTM_RELAYEVENT:
-        return relay(*tt, reinterpret_cast<const MSG*>(lp));
+        return relay(tt, reinterpret_cast<const MSG*>(lp));
     case TTM_POP:
-        hide(*tt);
+        hide(tt);
         return 0;
     case TTM_SETDELAYTIME:
-        set_delay(*tt, wp, lp);
+        set_delay(tt, wp, lp);
         return 0;
     case TTM_GETDELAYTIME:
-        return get_delay(*tt, wp);
+        return get_delay(tt, wp);
     case TTM_SETMAXTIPWIDTH: {
-        const int old = tt->max_width;
-        tt->max_width = static_cast<int>(lp);
+        const int old = tt.max_width;
+        tt.max_width = static_cast<int>(lp);
         return old;
     }
     case TTM_GETMAXTIPWIDTH:
-        return tt->max_width;
+        return tt.max_width;
     case TTM_GETTOOLCOUNT:
-        return static_cast<LRESULT>(tt->tools.size());
+        return static_cast<LRESULT>(tt.tools.size());
     default:
         break;
     }
@@ -636,7 +651,7 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // Registers "tooltips_class32".
 void register_tooltips() {
-    user::register_system_class(TOOLTIPS_CLASSA, tooltip_proc, CS_SAVEBITS, sizeof(void*));
+    user::register_system_class(TOOLTIPS_CLASSA, tooltip_proc, CS_SAVEBITS);
 }
 
 } // namespace dw::controls

@@ -10,16 +10,15 @@
 // from one end of the channel to the other. A TBS_ENABLESELRANGE channel
 // is inset across by the same margin as along, so that it is wide enough
 // to show a selection.
+#include "control_parent.h"
 #include "control_states.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
 #include "win32/internal/standard_classes.h"
-#include "win32/trace.h"
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 namespace dw::controls {
 
@@ -35,7 +34,6 @@ enum class Mode { none, thumb, page };
 
 struct Trackbar {
     HWND hwnd = nullptr;
-    HWND parent = nullptr;
     LONG min = 0, max = 100, pos = 0;
     LONG line = 1, page = 20;
     bool auto_page = true; // the page stays a fifth of the range until set
@@ -52,7 +50,9 @@ struct Trackbar {
     bool dead = false;
 };
 
-std::shared_ptr<Trackbar> trackbar_of(HWND hwnd) { return ControlStates<Trackbar>::all().find(hwnd); }
+std::shared_ptr<Trackbar> trackbar_of(HWND hwnd) {
+    return ControlStates<Trackbar>::all().find(hwnd);
+}
 
 DWORD style_of(const Trackbar& t) {
     return static_cast<DWORD>(GetWindowLongA(t.hwnd, GWL_STYLE));
@@ -63,17 +63,20 @@ bool vertical(const Trackbar& t) {
 
 // ---- Notifications ----
 
-// Every notification to the parent goes out here. The position rides in
-// the high word only for TB_THUMBTRACK and TB_THUMBPOSITION, as in Win32.
-// False when the window did not survive the call.
+// Everything the trackbar tells or asks its parent goes out here, so that
+// the order can be read in one place.
+LRESULT to_parent(const Trackbar& t, UINT msg, WPARAM wp, LPARAM lp) {
+    return send_to_parent(t.hwnd, msg, wp, lp);
+}
+
+// A scroll notification. The position rides in the high word only for
+// TB_THUMBTRACK and TB_THUMBPOSITION, as in Win32. False when the window
+// did not survive the call.
 bool notify(const Trackbar& t, WORD code) {
-    DW_TRACE(controls, "trackbar %p notify %u pos %d", static_cast<void*>(t.hwnd), code,
-             static_cast<int>(t.pos));
     const WORD pos =
         (code == TB_THUMBTRACK || code == TB_THUMBPOSITION) ? static_cast<WORD>(t.pos) : 0;
-    if (t.parent && IsWindow(t.parent))
-        SendMessageA(t.parent, vertical(t) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos),
-                     reinterpret_cast<LPARAM>(t.hwnd));
+    to_parent(t, vertical(t) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos),
+              reinterpret_cast<LPARAM>(t.hwnd));
     return !t.dead;
 }
 
@@ -456,14 +459,9 @@ void draw_thumb(const Trackbar& t, const Geometry& g, HDC dc) {
 void paint(Trackbar& t, HDC dc) {
     RECT client;
     GetClientRect(t.hwnd, &client);
-    LRESULT brush = 0;
-    if (t.parent && IsWindow(t.parent))
-        brush = SendMessageA(t.parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                             reinterpret_cast<LPARAM>(t.hwnd));
-    if (!brush)
-        brush = DefWindowProcA(t.hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                               reinterpret_cast<LPARAM>(t.hwnd));
-    FillRect(dc, &client, reinterpret_cast<HBRUSH>(brush));
+    const auto brush = reinterpret_cast<HBRUSH>(to_parent(
+        t, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(t.hwnd)));
+    FillRect(dc, &client, brush);
     const Geometry g = geometry(t);
     if (!(style_of(t) & TBS_NOTICKS))
         draw_ticks(t, g, dc);
@@ -490,12 +488,13 @@ LRESULT set_sel(Trackbar& t, LONG start, LONG end, bool repaint) {
 }
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
-    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto t = ControlStates<Trackbar>::all().create(hwnd, cs);
+    ControlStates<Trackbar>::all().create(hwnd);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
-void on_nc_destroy(HWND hwnd) { ControlStates<Trackbar>::all().destroy(hwnd); }
+void on_nc_destroy(HWND hwnd) {
+    ControlStates<Trackbar>::all().destroy(hwnd);
+}
 
 // ---- The window procedure ----
 
@@ -639,6 +638,8 @@ LRESULT CALLBACK trackbar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 // Registers the "msctls_trackbar32" class once.
-void register_trackbar() { user::register_system_class(TRACKBAR_CLASSA, trackbar_proc, 0); }
+void register_trackbar() {
+    user::register_system_class(TRACKBAR_CLASSA, trackbar_proc, 0);
+}
 
 } // namespace dw::controls

@@ -10,11 +10,11 @@
 // arrow repeats the step on the display's clock with Win32's default
 // acceleration: one per step for two seconds, then five, after five
 // seconds twenty.
+#include "control_parent.h"
 #include "control_states.h"
 #include "win32/controls.h"
 #include "win32/gdi.h"
 #include "win32/internal/standard_classes.h"
-#include "win32/trace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +23,6 @@
 #include <memory>
 #include <string>
 #include <strings.h>
-#include <unordered_map>
 #include <vector>
 
 namespace dw::controls {
@@ -41,7 +40,6 @@ enum class Part { none, up, down };
 
 struct UpDown {
     HWND hwnd = nullptr;
-    HWND parent = nullptr;
     // Win32's default range runs from 100 down to 0.
     int min = 100, max = 0, pos = 0;
     HWND buddy = nullptr;
@@ -53,7 +51,9 @@ struct UpDown {
     bool dead = false;
 };
 
-std::shared_ptr<UpDown> updown_of(HWND hwnd) { return ControlStates<UpDown>::all().find(hwnd); }
+std::shared_ptr<UpDown> updown_of(HWND hwnd) {
+    return ControlStates<UpDown>::all().find(hwnd);
+}
 
 DWORD style_of(const UpDown& u) {
     return static_cast<DWORD>(GetWindowLongA(u.hwnd, GWL_STYLE));
@@ -61,13 +61,10 @@ DWORD style_of(const UpDown& u) {
 
 // ---- Notifications ----
 
-// Every notification to the parent goes out here, so that their order can
-// be read in one place.
-LRESULT notify(const UpDown& u, UINT msg, WPARAM wp, LPARAM lp) {
-    DW_TRACE(controls, "updown %p notify %#x pos %d", static_cast<void*>(u.hwnd), msg, u.pos);
-    if (!u.parent || !IsWindow(u.parent))
-        return 0;
-    return SendMessageA(u.parent, msg, wp, lp);
+// Everything the up-down tells its parent goes out here, so that the order
+// can be read in one place.
+LRESULT to_parent(const UpDown& u, UINT msg, WPARAM wp, LPARAM lp) {
+    return send_to_parent(u.hwnd, msg, wp, lp);
 }
 
 // ---- The value and the buddy's text ----
@@ -158,7 +155,7 @@ bool step(UpDown& u, bool up, int inc) {
     nm.hdr.code = UDN_DELTAPOS;
     nm.iPos = u.pos;
     nm.iDelta = (up ? inc : -inc) * (u.max < u.min ? -1 : 1);
-    const bool refused = notify(u, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm)) != 0;
+    const bool refused = to_parent(u, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm)) != 0;
     if (u.dead)
         return false;
     if (!refused) {
@@ -174,8 +171,8 @@ bool step(UpDown& u, bool up, int inc) {
         }
     }
     const UINT msg = (style_of(u) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-    notify(u, msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(u.pos)),
-           reinterpret_cast<LPARAM>(u.hwnd));
+    to_parent(u, msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(u.pos)),
+              reinterpret_cast<LPARAM>(u.hwnd));
     return !u.dead;
 }
 
@@ -359,8 +356,8 @@ void end_press(UpDown& u, bool notify_end) {
     InvalidateRect(u.hwnd, nullptr, FALSE);
     if (notify_end) {
         const UINT msg = (style_of(u) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-        notify(u, msg, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(u.pos)),
-               reinterpret_cast<LPARAM>(u.hwnd));
+        to_parent(u, msg, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(u.pos)),
+                  reinterpret_cast<LPARAM>(u.hwnd));
     }
     if (!u.dead && GetCapture() == u.hwnd)
         ReleaseCapture();
@@ -455,8 +452,7 @@ LRESULT get_accel(const UpDown& u, WPARAM count, LPARAM lp) {
 }
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
-    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-    auto u = ControlStates<UpDown>::all().create(hwnd, cs);
+    ControlStates<UpDown>::all().create(hwnd);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
@@ -585,6 +581,8 @@ LRESULT CALLBACK updown_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 // Registers the "msctls_updown32" class once.
-void register_updown() { user::register_system_class(UPDOWN_CLASSA, updown_proc, 0); }
+void register_updown() {
+    user::register_system_class(UPDOWN_CLASSA, updown_proc, 0);
+}
 
 } // namespace dw::controls

@@ -1,6 +1,7 @@
 #include "font_instance.h"
 
 #include "display/display.h"
+#include "win32/internal/cp1252.h"
 #include "win32/trace.h"
 
 #include <fontconfig/fontconfig.h>
@@ -19,13 +20,6 @@
 namespace dw::gdi {
 
 namespace {
-
-// Windows-1252 bytes 0x80-0x9F; the five unassigned ones map to
-// themselves, as Windows' own conversion does.
-constexpr unsigned short kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 FT_Library library() {
     static FT_Library lib = [] {
@@ -75,7 +69,7 @@ std::vector<std::string> families_for(const LOGFONTA& lf) {
     const bool fixed = (lf.lfPitchAndFamily & 0x3) == FIXED_PITCH || family == FF_MODERN;
     std::vector<std::string> out;
     if (!name.empty())
-        out.emplace_back(face);
+        out.push_back(cp1252::to_utf8(face)); // fontconfig's names are UTF-8
     const auto& fallback = family == FF_ROMAN ? kSerif : (fixed ? kMono : kSans);
     out.insert(out.end(), fallback.begin(), fallback.end());
     return out;
@@ -146,10 +140,6 @@ long long div_ceil(long long a, long long b) {
 }
 
 } // namespace
-
-unsigned cp1252_to_unicode(unsigned char ch) {
-    return ch >= 0x80 && ch < 0xA0 ? kCp1252High[ch - 0x80] : ch;
-}
 
 FontInstance::~FontInstance() {
     if (m_face)
@@ -235,7 +225,7 @@ std::shared_ptr<FontInstance> FontInstance::realise(const LOGFONTA& lf) {
     }
     std::shared_ptr<FontInstance> inst(new FontInstance);
     inst->m_face = face;
-    inst->m_family = m.family;
+    inst->m_family = cp1252::from_utf8(m.family);
     inst->m_mono = mono;
     inst->m_embolden = embolden;
     inst->m_oblique = oblique;
@@ -293,7 +283,7 @@ std::shared_ptr<FontInstance> FontInstance::realise(const LOGFONTA& lf) {
 void FontInstance::load(unsigned char ch, Glyph& g) {
     g = Glyph{};
     g.loaded = true;
-    const FT_UInt index = FT_Get_Char_Index(m_face, cp1252_to_unicode(ch));
+    const FT_UInt index = FT_Get_Char_Index(m_face, cp1252::to_unicode(ch));
     const FT_Int32 flags = m_mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
     if (FT_Load_Glyph(m_face, index, flags | FT_LOAD_NO_BITMAP) != 0)
         return;

@@ -44,6 +44,7 @@ class FontInstance {
     FontInstance& operator=(const FontInstance&) = delete;
 
     const FontMetrics& metrics() const { return m_metrics; }
+    // The name of the face's family, in ANSI.
     const std::string& family() const { return m_family; }
     bool monochrome() const { return m_mono; }
     const Glyph& glyph(unsigned char ch) {
@@ -68,8 +69,5 @@ class FontInstance {
     bool m_oblique = false;
     std::array<Glyph, 256> m_glyphs;
 };
-
-// The Unicode code point of a Windows-1252 byte.
-unsigned cp1252_to_unicode(unsigned char ch);
 
 } // namespace dw::gdi

@@ -157,6 +157,12 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, H
                                       : icon->height;
     if (cx <= 0 || cy <= 0 || !(flags & DI_NORMAL))
         return cx > 0 && cy > 0 ? TRUE : FALSE;
+    // An icon from the resources drawn at another size shows the resource's
+    // own image for that size: the caption's 16-pixel icon is the picture
+    // drawn for 16 pixels, not the 32-pixel one shrunk.
+    if ((cx != icon->width || cy != icon->height) && !icon->resource.empty())
+        if (Icon* own = lookup<Icon>(resource_icon_at(*icon, cx, cy)))
+            icon = own;
     Surface s;
     if (!dc->begin(s))
         return TRUE;

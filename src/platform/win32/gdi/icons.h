@@ -22,6 +22,10 @@ HICON icon_from_image(std::span<const uint8_t> image, bool is_icon, POINT hotspo
 HICON icon_from_file(std::span<const uint8_t> file, bool is_icon, int cx, int cy, bool resize,
                      bool permanent);
 
+// The shared icon of the same resource as icon, at cx x cy from the
+// resource's closest image; null when icon does not come from a resource.
+HICON resource_icon_at(const Icon& icon, int cx, int cy);
+
 // The built-in pictures for a null instance: IDI_* icons and IDC_* cursors.
 HICON builtin_icon(uintptr_t id);
 HCURSOR builtin_cursor(uintptr_t id);

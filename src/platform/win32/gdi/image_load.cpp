@@ -77,14 +77,14 @@ HICON icon_from_file_impl(std::span<const uint8_t> file, bool is_icon, int cx, i
     if (count == 0 || 6 + 16 * count > file.size())
         return nullptr;
     // The closest size wins; among equal sizes the most colours.
-    long long best_score = -1;
-    size_t best = 0;
+    long long best_score = 0;
+    size_t best = count;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* e = file.data() + 6 + 16 * i;
         const int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
         const int bpp = is_icon ? static_cast<int>(rd16(e + 6)) : 0;
         const long long score = (std::abs(w - cx) + std::abs(h - cy)) * 1000LL - bpp;
-        if (best_score < 0 || score < best_score) {
+        if (best == count || score < best_score) {
             best_score = score;
             best = i;
         }
@@ -149,12 +149,27 @@ HANDLE load_shared_icon(HINSTANCE module, LPCSTR name, bool is_icon, int cx, int
     if (bytes.empty())
         return nullptr;
     HICON h = icon_from_file_impl(bytes, is_icon, cx, cy, resize, true);
-    if (h)
-        shared()[key] = h;
+    if (!h)
+        return nullptr;
+    shared()[key] = h;
+    Icon* icon = lookup<Icon>(h);
+    icon->module = module;
+    icon->resource = key.name;
     return h;
 }
 
 } // namespace
+
+namespace dw::gdi {
+
+HICON resource_icon_at(const Icon& icon, int cx, int cy) {
+    if (icon.resource.empty())
+        return nullptr;
+    return static_cast<HICON>(
+        load_shared_icon(icon.module, icon.resource.c_str(), icon.is_icon, cx, cy, true));
+}
+
+} // namespace dw::gdi
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!name)

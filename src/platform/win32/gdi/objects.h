@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "display/display.h"
@@ -85,6 +86,10 @@ struct Icon : Object {
     std::vector<uint8_t> mask;            // the AND mask: 1 = transparent (screen shows through)
     std::vector<uint8_t> alpha;           // per-pixel alpha of 32-bit images; empty when none
     std::optional<display::Cursor> shape; // what the display shows for it as a cursor
+    // A shared icon from a module's resources names its resource ("#128" or
+    // its name), so that it can be drawn from the resource's other sizes.
+    HINSTANCE module = nullptr;
+    std::string resource;
 };
 
 // Helpers shared by the drawing code.

@@ -1,9 +1,11 @@
-// The clipboard: CF_TEXT over the display's clipboard. Opening it takes
+// The clipboard: CF_TEXT over the display's clipboard, whose text is UTF-8
+// (converted through the code page on the way in and out). Opening it takes
 // session/clipboard.lock (an exclusive flock, dropped when the process
 // ends), so that only one window of the whole session has it open at a time.
 #include "global_memory.h"
 #include "session_core.h"
 #include "unique_fd.h"
+#include "win32/internal/cp1252.h"
 #include "win32/kernel.h"
 #include "win32/trace.h"
 
@@ -53,10 +55,14 @@ bool take_session_lock(Clipboard& c) {
     const int dir = session::directory_fd();
     if (dir < 0)
         return true;
-    UniqueFd fd(::openat(dir, "clipboard.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    kernel::OpenedFile file = session::open_session_file(dir, "clipboard.lock", O_RDWR | O_CREAT);
+    if (!file) {
+        DW_TRACE(kernel, "cannot use the clipboard lock: %s", file.problem().c_str());
         return false;
-    c.lock = std::move(fd);
+    }
+    if (::flock(file.fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    c.lock = std::move(file.fd);
     return true;
 }
 
@@ -147,7 +153,7 @@ HANDLE SetClipboardData(UINT format, HANDLE mem) {
         global::free_adopted(c.owned);
     c.owned = mem;
     c.emptied = false;
-    dw::display::current().publish_clipboard(*text);
+    dw::display::current().publish_clipboard(dw::cp1252::to_utf8(*text));
     return mem;
 }
 
@@ -157,12 +163,13 @@ HANDLE GetClipboardData(UINT format) {
         return nullptr;
     if (format != CF_TEXT || c.emptied)
         return nullptr;
-    auto text = dw::display::current().read_clipboard();
-    if (!text)
+    const auto utf8 = dw::display::current().read_clipboard();
+    if (!utf8)
         return nullptr;
+    const std::string text = dw::cp1252::from_utf8(*utf8);
     if (c.owned && global::read_text(c.owned) == text)
         return c.owned;
-    HGLOBAL h = global::make_adopted_text(*text);
+    HGLOBAL h = global::make_adopted_text(text);
     if (h)
         c.handed.push_back(h);
     return h;

@@ -4,6 +4,7 @@
 // case, as Win32's atoms do.
 #include "session_core.h"
 #include "unique_fd.h"
+#include "win32/hex_digits.h"
 #include "win32/internal/cp1252.h"
 #include "win32/internal/registry_hive.h"
 #include "win32/trace.h"
@@ -67,10 +68,10 @@ std::optional<std::string> unescape(std::string_view s) {
             out += '\\';
             ++i;
         } else if (i + 3 < s.size() && s[i + 1] == 'x') {
-            unsigned v = 0;
-            if (std::sscanf(std::string(s.substr(i + 2, 2)).c_str(), "%2X", &v) != 1)
+            const auto v = text::parse_hex(s.substr(i + 2, 2));
+            if (!v)
                 return std::nullopt;
-            out += static_cast<char>(v);
+            out += static_cast<char>(*v);
             i += 3;
         } else {
             return std::nullopt;
@@ -83,16 +84,10 @@ std::optional<std::string> unescape(std::string_view s) {
 std::optional<UINT> parse_number(std::string_view line) {
     if (line.size() < 6 || line[4] != ' ')
         return std::nullopt;
-    UINT v = 0;
-    for (char c : line.substr(0, 4)) {
-        const int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        if (d < 0)
-            return std::nullopt;
-        v = v * 16 + static_cast<UINT>(d);
-    }
-    if (v < kFirst || v > kLast)
+    const auto v = text::parse_hex(line.substr(0, 4));
+    if (!v || *v < kFirst || *v > kLast)
         return std::nullopt;
-    return v;
+    return static_cast<UINT>(*v);
 }
 
 std::string read_all(int fd) {
@@ -113,10 +108,14 @@ std::string read_all(int fd) {
 // Lines that do not parse, or that reuse a number, are passed over; a last
 // line without its newline was cut short by a writer that died.
 UINT register_in_session(int dir, const std::string& name) {
-    UniqueFd fd(
-        ::openat(dir, "messages", O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd)
+    kernel::OpenedFile file =
+        session::open_session_file(dir, "messages", O_RDWR | O_CREAT | O_APPEND);
+    if (!file) {
+        session::say_single_instance_is_off(session::state().dir + "/messages cannot be used (" +
+                                            file.problem() + ")");
         return 0;
+    }
+    const UniqueFd fd = std::move(file.fd);
     while (::flock(fd.get(), LOCK_EX) != 0)
         if (errno != EINTR)
             return 0;

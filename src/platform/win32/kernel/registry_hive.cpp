@@ -1,5 +1,6 @@
 #include "win32/internal/registry_hive.h"
 
+#include "win32/hex_digits.h"
 #include "win32/internal/cp1252.h"
 
 #include <cstdio>
@@ -27,16 +28,11 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// File text to ANSI. Text that is not UTF-8 at all was saved in the ANSI
-// code page by some editor and is taken byte for byte; UTF-8 with a
+// File text to ANSI. Text that some editor saved in the ANSI code page
+// reads byte for byte (the decoder's rule for bytes that are not UTF-8); a
 // character that ANSI lacks cannot be kept exactly, which marks the file.
 std::string from_file_text(std::string_view s, bool& damaged) {
-    if (auto exact = cp1252::from_utf8(s))
-        return *exact;
-    if (!cp1252::is_valid_utf8(s))
-        return std::string(s);
-    damaged = true;
-    return cp1252::from_utf8_lossy(s);
+    return cp1252::from_utf8(s, &damaged);
 }
 
 // A quoted string starting at s[0] == '"' with \\ and \" escapes. Sets end
@@ -65,28 +61,9 @@ bool starts_with_word(std::string_view s, std::string_view word) {
     return s.size() >= word.size() && cp1252::equal_no_case(s.substr(0, word.size()), word);
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // 1 to max_digits hex digits, the whole of s.
 std::optional<uint32_t> parse_hex_number(std::string_view s, size_t max_digits) {
-    if (s.empty() || s.size() > max_digits)
-        return std::nullopt;
-    uint32_t v = 0;
-    for (char c : s) {
-        const int d = hex_digit(c);
-        if (d < 0)
-            return std::nullopt;
-        v = (v << 4) | static_cast<uint32_t>(d);
-    }
-    return v;
+    return s.size() <= max_digits ? text::parse_hex(s) : std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> parse_hex_bytes(std::string_view s) {

@@ -25,10 +25,12 @@ std::vector<std::string> screen_families() {
         // or width-variant names.
         if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
             continue;
-        std::optional<std::string> ansi = cp1252::from_utf8(reinterpret_cast<const char*>(family));
-        if (!ansi || ansi->empty() || ansi->size() >= LF_FACESIZE || (*ansi)[0] == '.')
+        // A family whose name ANSI cannot spell cannot be named in a LOGFONT.
+        bool lost = false;
+        std::string ansi = cp1252::from_utf8(reinterpret_cast<const char*>(family), &lost);
+        if (lost || ansi.empty() || ansi.size() >= LF_FACESIZE || ansi[0] == '.')
             continue;
-        seen.insert(*ansi);
+        seen.insert(std::move(ansi));
     }
     if (set)
         FcFontSetDestroy(set);

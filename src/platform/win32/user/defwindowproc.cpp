@@ -1,7 +1,6 @@
 // The default window procedure: what every window does with a message its
 // own procedure leaves alone.
 #include "internal.h"
-#include "queue.h"
 
 #include "win32/gdi.h"
 
@@ -12,15 +11,17 @@ namespace dw::user {
 
 namespace {
 
+void show_title(const Window& w) {
+    if (w.top && w.top->surface)
+        display::current().set_title(w.top->surface, surface_title(w));
+}
+
 LRESULT set_text(Window& w, LPARAM lp) {
     const char* text = reinterpret_cast<const char*>(lp);
     w.text = text ? text : "";
-    if (w.top) {
-        if (w.top->surface)
-            display::current().set_title(w.top->surface, w.text);
-        if ((w.style & WS_CAPTION) == WS_CAPTION)
-            invalidate(w, nullptr, false, true, false);
-    }
+    show_title(w);
+    if (w.top && (w.style & WS_CAPTION) == WS_CAPTION)
+        invalidate(w, nullptr, false, true, false);
     return TRUE;
 }
 
@@ -127,8 +128,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
             w->text = cs->lpszName;
-        if (w->top && w->top->surface)
-            dw::display::current().set_title(w->top->surface, w->text);
+        show_title(*w);
         return TRUE;
     }
     case WM_NCCALCSIZE: {
@@ -198,8 +198,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             call_proc(*w, WM_MOVE, 0,
                       MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
         if (pos && !(pos->flags & SWP_NOSIZE) && (w = find(hwnd)))
-            call_proc(*w, WM_SIZE, (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED,
-                      MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+            call_proc(
+                *w, WM_SIZE, (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
         return 0;
     }
     case WM_NCLBUTTONDOWN:
@@ -221,8 +222,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             PostMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lp);
         return 0;
     case WM_NCRBUTTONUP:
+        // As on Win32, the window is asked first: its WM_CONTEXTMENU handler
+        // may pass the request back here, which opens the system menu for
+        // the caption.
         if (wp == HTCAPTION || wp == HTSYSMENU)
-            open_system_menu(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, false);
+            send_context_menu(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};

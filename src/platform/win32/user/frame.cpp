@@ -1,7 +1,6 @@
 // The non-client area: frame metrics, the classic frame and caption, hit
 // testing, moving by the caption, and the seam to the system menu.
 #include "internal.h"
-#include "queue.h"
 
 #include "win32/gdi.h"
 #include "win32/internal/frame.h"
@@ -13,7 +12,9 @@ namespace dw::user {
 
 namespace {
 
-bool has_caption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool has_caption(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 // The outer frame's width: a sizing frame, a dialog frame or a thin border,
 // as Win32 chooses it from the styles.
@@ -37,11 +38,12 @@ int inner_edge(DWORD ex_style) {
 }
 
 int caption_height(DWORD ex_style) {
-    return (ex_style & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
+    return (ex_style & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
+                                         : GetSystemMetrics(SM_CYCAPTION);
 }
 
 struct CaptionLayout {
-    RECT caption{};  // window coordinates, without the line below it
+    RECT caption{}; // window coordinates, without the line below it
     RECT icon{};
     RECT close{};
     RECT maximize{};
@@ -69,7 +71,9 @@ CaptionLayout layout(const Window& w) {
     return l;
 }
 
-bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool inside(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 HFONT caption_font() {
     static HFONT font = [] {
@@ -83,7 +87,9 @@ HFONT caption_font() {
     return font;
 }
 
-void fill(HDC hdc, const RECT& r, int color) { FillRect(hdc, &r, GetSysColorBrush(color)); }
+void fill(HDC hdc, const RECT& r, int color) {
+    FillRect(hdc, &r, GetSysColorBrush(color));
+}
 
 // The caption's colour running from `from` at the left to `to` at the
 // right, one column at a time with an opaque fill (no object per column).
@@ -93,8 +99,9 @@ void gradient(HDC hdc, const RECT& r, COLORREF from, COLORREF to) {
     for (int x = r.left; x < r.right; ++x) {
         const int t = x - r.left;
         auto mix = [&](int a, int b) { return a + (b - a) * t / width; };
-        SetBkColor(hdc, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-                            mix(GetBValue(from), GetBValue(to))));
+        SetBkColor(hdc,
+                   RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                       mix(GetBValue(from), GetBValue(to))));
         RECT column{x, r.top, x + 1, r.bottom};
         ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &column, nullptr, 0, nullptr);
     }
@@ -158,14 +165,18 @@ void paint_caption(Window& w, HDC hdc) {
     fill(hdc, line, COLOR_BTNFACE);
     int text_left = l.caption.left + 2;
     if (w.style & WS_SYSMENU) {
-        HICON icon = w.icon_small ? w.icon_small : w.icon_big ? w.icon_big : w.cls ? w.cls->icon : nullptr;
+        HICON icon = w.icon_small ? w.icon_small
+                     : w.icon_big ? w.icon_big
+                     : w.cls      ? w.cls->icon
+                                  : nullptr;
         if (icon)
             DrawIconEx(hdc, l.icon.left, l.icon.top, icon, l.icon.right - l.icon.left,
                        l.icon.bottom - l.icon.top, 0, nullptr, DI_NORMAL);
         text_left = l.icon.right + 2;
     }
-    RECT text{text_left, l.caption.top, (w.style & WS_SYSMENU) ? (l.has_min_max ? l.minimize.left : l.close.left) - 2
-                                                              : l.caption.right - 2,
+    RECT text{text_left, l.caption.top,
+              (w.style & WS_SYSMENU) ? (l.has_min_max ? l.minimize.left : l.close.left) - 2
+                                     : l.caption.right - 2,
               l.caption.bottom};
     HGDIOBJ old_font = SelectObject(hdc, caption_font());
     SetBkMode(hdc, TRANSPARENT);
@@ -248,7 +259,9 @@ LRESULT frame_hit_test(Window& w, POINT screen) {
     return HTBORDER;
 }
 
-void set_system_menu_handler(SystemMenuHandler handler) { g_system_menu = handler; }
+void set_system_menu_handler(SystemMenuHandler handler) {
+    g_system_menu = handler;
+}
 
 void open_system_menu(Window& w, POINT screen, bool from_keyboard) {
     if (!(w.style & WS_SYSMENU) || !g_system_menu)
@@ -281,7 +294,8 @@ void run_move_loop(Window& w, bool from_keyboard) {
             if (!from_keyboard) {
                 now = start;
                 OffsetRect(&now, msg.pt.x - anchor.x, msg.pt.y - anchor.y);
-                SetWindowPos(h, nullptr, now.left, now.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(h, nullptr, now.left, now.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
             break;
         case WM_LBUTTONUP:
@@ -291,7 +305,8 @@ void run_move_loop(Window& w, bool from_keyboard) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (msg.wParam == VK_ESCAPE) {
-                SetWindowPos(h, nullptr, start.left, start.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(h, nullptr, start.left, start.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                 done = true;
             } else if (msg.wParam == VK_RETURN) {
                 done = true;
@@ -300,7 +315,8 @@ void run_move_loop(Window& w, bool from_keyboard) {
                 const int dx = msg.wParam == VK_LEFT ? -step : msg.wParam == VK_RIGHT ? step : 0;
                 const int dy = msg.wParam == VK_UP ? -step : msg.wParam == VK_DOWN ? step : 0;
                 OffsetRect(&now, dx, dy);
-                SetWindowPos(h, nullptr, now.left, now.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(h, nullptr, now.left, now.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
             break;
         default:

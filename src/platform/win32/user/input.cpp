@@ -4,6 +4,7 @@
 #include "internal.h"
 #include "queue.h"
 
+#include "win32/internal/cp1252.h"
 #include "win32/internal/gdi_support.h"
 #include "win32/trace.h"
 
@@ -11,15 +12,14 @@
 #include <map>
 #include <optional>
 
-
 namespace dw::user {
 
 namespace {
 
-BYTE g_keys[256];          // 0x80 down, 0x01 toggled
+BYTE g_keys[256];             // 0x80 down, 0x01 toggled
 HWND g_pointer_top = nullptr; // the top-level window the last pointer event hit
 HCURSOR g_cursor = nullptr;
-int g_cursor_count = 0;    // ShowCursor's display count
+int g_cursor_count = 0; // ShowCursor's display count
 
 struct Click {
     HWND hwnd = nullptr;
@@ -61,7 +61,8 @@ HWND child_from_point(Window& parent, POINT pt, LRESULT& hit) {
     std::vector<HWND> kids = parent.children;
     for (HWND child : kids) {
         Window* c = find(child);
-        if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED) || !contains(screen_rect(*c), pt))
+        if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED) ||
+            !contains(screen_rect(*c), pt))
             continue;
         LRESULT h = call_proc(*c, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
         if (h == HTTRANSPARENT)
@@ -82,7 +83,8 @@ HWND hit_window(POINT pt, LRESULT& hit) {
     std::vector<HWND> order = top_level_order();
     for (HWND h : order) {
         Window* w = find(h);
-        if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || !contains(screen_rect(*w), pt))
+        if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) ||
+            !contains(screen_rect(*w), pt))
             continue;
         LRESULT top_hit = call_proc(*w, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
         if (!(w = find(h)))
@@ -146,11 +148,14 @@ UINT button_message(int button, bool down, bool client) {
     return client ? client_msgs[index][down] : nc_msgs[index][down];
 }
 
-int button_vk(int button) { return button == 1 ? VK_LBUTTON : button == 2 ? VK_MBUTTON : VK_RBUTTON; }
+int button_vk(int button) {
+    return button == 1 ? VK_LBUTTON : button == 2 ? VK_MBUTTON : VK_RBUTTON;
+}
 
 void handle_pointer(const display::Event& e) {
     const POINT pt{e.x, e.y};
-    const bool is_button = e.type == display::EventType::ButtonDown || e.type == display::EventType::ButtonUp;
+    const bool is_button =
+        e.type == display::EventType::ButtonDown || e.type == display::EventType::ButtonUp;
     const bool down = e.type == display::EventType::ButtonDown;
     if (is_button) {
         if (down)
@@ -174,8 +179,9 @@ void handle_pointer(const display::Event& e) {
         return;
     Window* top = top_level_of(w);
     g_pointer_top = top->handle;
-    UINT msg = e.type == display::EventType::PointerMove ? (hit == HTCLIENT ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
-                                                         : button_message(e.button, down, hit == HTCLIENT);
+    UINT msg = e.type == display::EventType::PointerMove
+                   ? (hit == HTCLIENT ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
+                   : button_message(e.button, down, hit == HTCLIENT);
     if (!GetCapture() && (top->style & WS_DISABLED)) {
         // A disabled window (the owner of a modal dialog) takes no input.
         send_set_cursor(target, HTERROR, is_button ? msg : WM_MOUSEMOVE);
@@ -198,10 +204,11 @@ void handle_pointer(const display::Event& e) {
         return;
 
     if (down && (w->cls->style & CS_DBLCLKS)) {
-        const bool same = g_last_click.hwnd == target && g_last_click.message == msg &&
-                          e.time_ms - g_last_click.time <= GetDoubleClickTime() &&
-                          std::abs(pt.x - g_last_click.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                          std::abs(pt.y - g_last_click.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        const bool same =
+            g_last_click.hwnd == target && g_last_click.message == msg &&
+            e.time_ms - g_last_click.time <= GetDoubleClickTime() &&
+            std::abs(pt.x - g_last_click.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+            std::abs(pt.y - g_last_click.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         if (same) {
             g_last_click = {};
             msg += 2; // the ...DBLCLK message follows ...DOWN and ...UP
@@ -225,8 +232,17 @@ void handle_pointer(const display::Event& e) {
 
 bool is_extended_key(unsigned vk) {
     switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-    case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_APPS:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_APPS:
         return true;
     default:
         return false;
@@ -251,7 +267,8 @@ void handle_key(const display::Event& e) {
     const bool alt = (e.modifiers & display::kModAlt) != 0;
     // Keys with Alt held, F10, and any key while no window has the focus
     // are system keys, as in Win32.
-    const bool sys = (alt && !(e.modifiers & display::kModControl)) || vk == VK_F10 || vk == VK_MENU || !focus;
+    const bool sys =
+        (alt && !(e.modifiers & display::kModControl)) || vk == VK_F10 || vk == VK_MENU || !focus;
     UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lp = 1;
     if (is_extended_key(vk))
@@ -264,7 +281,9 @@ void handle_key(const display::Event& e) {
         lp |= static_cast<LPARAM>(1u << 31);
     queue_input(target, msg, vk, lp, e);
     if (down) {
-        queue().last_char = e.ch;
+        // WM_CHAR carries the ANSI character. One that the code page lacks
+        // types nothing: the window's ANSI text could hold only '?' for it.
+        queue().last_char = cp1252::from_unicode(e.ch).value_or(0);
         queue().last_char_vk = vk;
     }
 }
@@ -313,18 +332,21 @@ void handle_display_event(const display::Event& e) {
     case EventType::Hotkey: {
         auto it = g_hotkeys.find(e.hotkey_id);
         if (it != g_hotkeys.end() && find(it->second.hwnd))
-            queue().posted.push_back(MSG{it->second.hwnd, WM_HOTKEY, static_cast<WPARAM>(it->second.id),
+            queue().posted.push_back(MSG{it->second.hwnd,
+                                         WM_HOTKEY,
+                                         static_cast<WPARAM>(it->second.id),
                                          MAKELPARAM(it->second.modifiers, it->second.vk),
-                                         static_cast<DWORD>(e.time_ms), {e.x, e.y}});
+                                         static_cast<DWORD>(e.time_ms),
+                                         {e.x, e.y}});
         break;
     }
     case EventType::CloseRequest:
         if (Window* w = window_for_surface(e.surface))
-            PostMessageA(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            post(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case EventType::Activated:
-        if (Window* w = window_for_surface(e.surface); w && w->handle != active_window() &&
-                                                       !(w->style & WS_DISABLED))
+        if (Window* w = window_for_surface(e.surface);
+            w && w->handle != active_window() && !(w->style & WS_DISABLED))
             set_active(w->handle, WA_ACTIVE);
         break;
     case EventType::Deactivated:
@@ -354,7 +376,7 @@ void handle_display_event(const display::Event& e) {
         break;
     case EventType::DisplayLost:
         DW_TRACE(user, "display lost; quitting");
-        PostQuitMessage(1);
+        post_quit(1);
         break;
     case EventType::ClipboardLost:
     case EventType::None:
@@ -405,7 +427,9 @@ SHORT GetKeyState(int vk) {
     return static_cast<SHORT>(((k & 0x80) ? 0xFF80 : 0) | (k & 0x01));
 }
 
-SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>(GetKeyState(vk) & 0x8000); }
+SHORT GetAsyncKeyState(int vk) {
+    return static_cast<SHORT>(GetKeyState(vk) & 0x8000);
+}
 
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = g_cursor;
@@ -423,9 +447,13 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return old;
 }
 
-HCURSOR GetCursor() { return g_cursor; }
+HCURSOR GetCursor() {
+    return g_cursor;
+}
 
-int ShowCursor(BOOL show) { return show ? ++g_cursor_count : --g_cursor_count; }
+int ShowCursor(BOOL show) {
+    return show ? ++g_cursor_count : --g_cursor_count;
+}
 
 BOOL GetCursorPos(LPPOINT pt) {
     if (!pt)
@@ -474,4 +502,6 @@ BOOL MessageBeep(UINT) {
     return TRUE;
 }
 
-DWORD GetDoubleClickTime() { return 500; }
+DWORD GetDoubleClickTime() {
+    return 500;
+}

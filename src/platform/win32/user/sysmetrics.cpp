@@ -1,5 +1,6 @@
 // System metrics of the classic look at 96 DPI, scaled with the display's
-// logical DPI, and the system parameters the application reads.
+// logical DPI, the system parameters the application reads, and the one
+// monitor.
 #include "internal.h"
 
 namespace {
@@ -84,4 +85,16 @@ BOOL SystemParametersInfoA(UINT action, UINT, PVOID pv, UINT) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+}
+
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags) {
+    // The one monitor's handle: a constant, as there is nothing to look up.
+    const auto primary = reinterpret_cast<HMONITOR>(uintptr_t{1});
+    if (!rect)
+        return flags == MONITOR_DEFAULTTONULL ? nullptr : primary;
+    const dw::display::Rect s = dw::display::current().screen_rect();
+    // Right and bottom are exclusive on both sides: touching is not meeting.
+    const bool meets = rect->left < s.right && s.left < rect->right && rect->top < s.bottom &&
+                       s.top < rect->bottom;
+    return meets || flags != MONITOR_DEFAULTTONULL ? primary : nullptr;
 }

@@ -3,6 +3,7 @@
 #include "internal.h"
 #include "queue.h"
 
+#include "win32/internal/cp1252.h"
 #include "win32/internal/session.h"
 #include "win32/trace.h"
 
@@ -26,7 +27,7 @@ void unlink(Window& w) {
 
 display::SurfaceKind kind_for(DWORD style) {
     return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION ? display::SurfaceKind::Popup
-                                                                   : display::SurfaceKind::Normal;
+                                                                    : display::SurfaceKind::Normal;
 }
 
 void realise_top_level(Window& w) {
@@ -39,7 +40,7 @@ void realise_top_level(Window& w) {
     p.topmost = (w.ex_style & WS_EX_TOPMOST) != 0;
     if (Window* owner = find(w.owner); owner && owner->top)
         p.owner = owner->top->surface;
-    p.title = w.text;
+    p.title = surface_title(w);
     w.top->surface = display::current().create_surface(p);
 }
 
@@ -85,6 +86,10 @@ void send_ncdestroy(HWND hwnd) {
 }
 
 } // namespace
+
+std::string surface_title(const Window& w) {
+    return cp1252::to_utf8(w.text);
+}
 
 } // namespace dw::user
 
@@ -163,8 +168,17 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     }
     DW_TRACE(user, "create %s %p", cls->name.c_str(), static_cast<void*>(hwnd));
 
-    CREATESTRUCTA cs{param,  instance,         menu,       parent, height, width, y, x,
-                     static_cast<LONG>(style), window_name, IS_INTRESOURCE(class_name) ? nullptr : class_name,
+    CREATESTRUCTA cs{param,
+                     instance,
+                     menu,
+                     parent,
+                     height,
+                     width,
+                     y,
+                     x,
+                     static_cast<LONG>(style),
+                     window_name,
+                     IS_INTRESOURCE(class_name) ? nullptr : class_name,
                      ex_style};
     if (!call_proc(*w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         DestroyWindow(hwnd);
@@ -188,12 +202,14 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
               MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
     if (!(w = find(hwnd)))
         return nullptr;
-    call_proc(*w, WM_MOVE, 0, MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
+    call_proc(*w, WM_MOVE, 0,
+              MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
     if (!(w = find(hwnd)))
         return nullptr;
     if ((style & WS_CHILD) && !(ex_style & WS_EX_NOPARENTNOTIFY))
         if (Window* p = find(parent))
-            call_proc(*p, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, w->id), reinterpret_cast<LPARAM>(hwnd));
+            call_proc(*p, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, w->id),
+                      reinterpret_cast<LPARAM>(hwnd));
     if ((w = find(hwnd)) && (style & WS_VISIBLE))
         ShowWindow(hwnd, (style & WS_CHILD) ? SW_SHOWNA : SW_SHOW);
     return find(hwnd) ? hwnd : nullptr;
@@ -271,7 +287,9 @@ HWND SetParent(HWND hwnd, HWND parent) {
     return old;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow() {
+    return nullptr;
+}
 
 HWND GetWindow(HWND hwnd, UINT cmd) {
     Window* w = find_or_fail(hwnd);
@@ -404,7 +422,8 @@ void set_style(Window& w, int index, DWORD value) {
         return;
     // WS_VISIBLE and WS_CHILD change only through their own functions.
     if (index == GWL_STYLE)
-        again->style = (ss.new_style & ~(WS_VISIBLE | WS_CHILD)) | (again->style & (WS_VISIBLE | WS_CHILD));
+        again->style =
+            (ss.new_style & ~(WS_VISIBLE | WS_CHILD)) | (again->style & (WS_VISIBLE | WS_CHILD));
     else
         again->ex_style = ss.new_style;
     call_proc(*again, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
@@ -564,7 +583,8 @@ HANDLE RemovePropA(HWND hwnd, LPCSTR name) {
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
     if (!find_or_fail(hwnd))
         return FALSE;
-    return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+    return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE
+                                                                                         : FALSE;
 }
 
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int size) {

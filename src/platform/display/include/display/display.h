@@ -5,12 +5,17 @@
 // reads the screen, reports input and keeps time. Coordinates are screen
 // pixels. Pixels are 32-bit 0x00RRGGBB, the layout of the layer's bitmaps.
 //
+// Text is Unicode: strings (titles, the clipboard) are UTF-8 and key
+// characters are code points. The window system converts to and from its
+// own code page; a backend converts only to what its desktop speaks.
+//
 // The interface is versioned: a backend reports the version it was written
 // against, and every optional entry point has a default here so that older
 // backends keep building.
-//   1  the first interface
-//   2  read_pixel reports a failed read as kNoPixel (version 1 backends gave
-//      black); screen snapshots (snapshot_screen, prepare_snapshots)
+//   1  the first interface, its text in Windows-1252
+//   2  the text is Unicode
+//   3  read_pixel reports a failed read as kNoPixel (until 2 it gave black);
+//      screen snapshots (snapshot_screen, prepare_snapshots)
 #pragma once
 
 #include <cstdint>
@@ -21,7 +26,7 @@
 
 namespace dw::display {
 
-inline constexpr int kInterfaceVersion = 2;
+inline constexpr int kInterfaceVersion = 3;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -70,7 +75,7 @@ struct SurfaceParams {
     SurfaceKind kind = SurfaceKind::Normal;
     bool topmost = false;
     SurfaceId owner = kNoSurface;
-    std::string title; // Windows-1252
+    std::string title; // UTF-8
 };
 
 enum class Cursor { Arrow, Hand, IBeam, Cross, Wait, SizeAll, No };
@@ -110,7 +115,7 @@ struct Event {
     int button = 0;
     int delta = 0;
     unsigned vk = 0;        // Win32 virtual-key code
-    unsigned ch = 0;        // Windows-1252 character for KeyDown, else 0
+    char32_t ch = 0;        // the Unicode character a KeyDown types, else 0
     unsigned modifiers = 0; // kMod* state at the time of the event
     bool repeat = false;
     int hotkey_id = 0;
@@ -172,8 +177,10 @@ class Display {
     virtual bool register_hotkey(int id, unsigned modifiers, unsigned vk) = 0;
     virtual void unregister_hotkey(int id) = 0;
 
-    // Clipboard text in Windows-1252. publish takes ownership of the desktop
-    // clipboard; read returns nothing when there is no text.
+    // Clipboard text in UTF-8. publish takes ownership of the desktop
+    // clipboard; read returns nothing when there is no text. Text that
+    // another program offers as UTF-8 comes as it was sent, so it may be
+    // malformed: the reader decides what such bytes mean.
     virtual void publish_clipboard(const std::string& text) = 0;
     virtual std::optional<std::string> read_clipboard() = 0;
 

@@ -74,7 +74,8 @@ class HeadlessDisplay : public Display {
     void inject_pointer_move(Point p);
     void inject_button(int button, bool down);
     void inject_wheel(int delta);
-    void inject_key(unsigned vk, unsigned ch, bool down, bool repeat = false);
+    // ch is the Unicode character that the key types (0: none).
+    void inject_key(unsigned vk, char32_t ch, bool down, bool repeat = false);
     void set_modifiers(unsigned mods) { m_modifiers = mods; }
     unsigned modifiers() const { return m_modifiers; }
     void inject_close_request(SurfaceId id);
@@ -83,7 +84,8 @@ class HeadlessDisplay : public Display {
     // A key event as another application would get it: nothing reaches our
     // surfaces, only hotkeys fire. Stands for "another window has the focus".
     void set_foreign_focus(bool foreign) { m_foreign_focus = foreign; }
-    // The desktop's clipboard changed hands to another program.
+    // The desktop's clipboard changed hands to another program, with its
+    // text as that program offers it (UTF-8, or bytes that claim to be).
     void set_foreign_clipboard(std::optional<std::string> text);
 
     // Called when the program would wait for input with nothing pending

@@ -20,7 +20,8 @@
 //
 // Reading is lenient: a line that does not parse is skipped and the rest of
 // the file is kept; the result says that the file was damaged, so that the
-// caller can keep the original before replacing it.
+// caller can keep the original before replacing it. Text that is not UTF-8
+// (a file that an editor saved in the ANSI code page) reads byte for byte.
 #pragma once
 
 #include "win32/types.h"

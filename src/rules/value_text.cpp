@@ -1,13 +1,17 @@
-#include "controls/value_text.h"
+#include "rules/value_text.h"
+
+#include "win32/hex_digits.h"
 
 namespace dw::app {
 
 namespace {
 int digit_of(char c, int base) {
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+    const int d = text::hex_digit_value(c);
     return d < base ? d : -1;
 }
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 } // namespace
 
 std::optional<long> parse_value_text(std::string_view text, bool hexadecimal) {
@@ -18,8 +22,8 @@ std::optional<long> parse_value_text(std::string_view text, bool hexadecimal) {
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    if (hexadecimal && i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-        digit_of(text[i + 2], 16) >= 0)
+    if (hexadecimal && i + 2 < text.size() && text[i] == '0' &&
+        (text[i + 1] == 'x' || text[i + 1] == 'X') && digit_of(text[i + 2], 16) >= 0)
         i += 2;
     long value = 0;
     const size_t start = i;

@@ -7,6 +7,14 @@
 #include "picking/pick_mode.h"
 #include "picking/pick_source.h"
 
+namespace {
+// While picking, or with the Magnify box on (also when the stored settings
+// turned it on), the magnifier may be shown soon.
+void ExpectMagnifier(CPickerDlg& dlg) {
+    GetPickSource().ExpectMagnifier(dlg.m_btnPick.GetCheck() || dlg.m_btnMagnify.GetCheck());
+}
+} // namespace
+
 void CPickerDlg::EndPick() {
     m_btnPick.SetCheck(BST_UNCHECKED);
     OnPick();
@@ -21,6 +29,7 @@ void CPickerDlg::OnPick() {
         ::RegisterHotKey(GetSafeHwnd(), IDHOTKEY_PICK, kPickHotKeyModifiers, kPickHotKeyVk);
         SetTimer(IDT_PICK, kPickPeriodMs, nullptr);
         GetPickSource().Begin(this);
+        ExpectMagnifier(*this);
         if (m_btnMagnify.GetCheck()) {
             if (!::IsWindow(m_magnifier.GetSafeHwnd()))
                 m_magnifier.Create(m_nSize, m_nPixels, this);
@@ -34,6 +43,7 @@ void CPickerDlg::OnPick() {
         SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     KillTimer(IDT_PICK);
     GetPickSource().End();
+    ExpectMagnifier(*this);
 }
 
 // One sampling step. Only changes reach the sample display, the sliders and
@@ -86,7 +96,7 @@ LRESULT CPickerDlg::OnPickDone(WPARAM, LPARAM) {
 }
 
 void CPickerDlg::OnMagnify() {
-    GetPickSource().SetMagnify(m_btnMagnify.GetCheck() ? TRUE : FALSE);
+    ExpectMagnifier(*this);
     if (!m_btnPick.GetCheck() || !m_btnMagnify.GetCheck())
         return;
     if (!::IsWindow(m_magnifier.GetSafeHwnd()))

@@ -18,8 +18,9 @@ class CPickSource {
     // Pick mode begins (pOwner is the main window) or ends.
     virtual void Begin(CWnd* pOwner) = 0;
     virtual void End() = 0;
-    // The Magnify box was turned on or off, in pick mode or not.
-    virtual void SetMagnify(BOOL bMagnify) = 0;
+    // Whether the magnifier's snapshot of the screen may be wanted soon
+    // (pick mode or the Magnify box is on), so that what it needs is ready.
+    virtual void ExpectMagnifier(BOOL bSoon) = 0;
     // The colour at pt (screen coordinates), or CLR_INVALID when there is
     // none to take at this tick.
     virtual COLORREF Sample(CPoint pt) = 0;

@@ -195,3 +195,31 @@ TEST_F(Picking, ASliderScrollOrResetEndsItBeforeItsOwnChange) {
         EXPECT_EQ(fore(), c.then) << c.what << ": sampled after the end";
     }
 }
+
+// The display prepares the magnifier's snapshot while it may be wanted: in
+// pick mode or with the Magnify box on, however the box came on.
+TEST_F(Picking, TheSnapshotIsPreparedWhileTheMagnifierMayBeWanted) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool wanted;
+    } const steps[] = {
+        {"magnify on", [&] { click(IDC_MAGNIFY); }, true},
+        {"magnify off", [&] { click(IDC_MAGNIFY); }, false},
+        {"pick on", [&] { toggle_pick(); }, true},
+        {"pick off", [&] { toggle_pick(); }, false},
+        // As the stored settings turn it on: the box alone, no click.
+        {"stored magnify, pick on",
+         [&] {
+             dlg->m_btnMagnify.SetCheck(BST_CHECKED);
+             toggle_pick();
+         },
+         true},
+        {"the magnifier ends picking", [&] { h.key(VK_ESCAPE); }, true},
+    };
+    EXPECT_FALSE(screen().snapshots_wanted());
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(screen().snapshots_wanted(), s.wanted) << s.what;
+    }
+}

@@ -37,6 +37,7 @@ class HeadlessDisplay : public Display {
 
     uint32_t read_pixel(Point p) override;
     bool read_rect(Rect rect, uint32_t* out, int stride) override;
+    void prepare_snapshots(bool wanted) override { m_snapshots_wanted = wanted; }
 
     Point pointer_position() override { return m_pointer; }
     void warp_pointer(Point p) override;
@@ -99,6 +100,8 @@ class HeadlessDisplay : public Display {
 
     // ---- Test observations ----
     const std::vector<uint64_t>& beeps() const { return m_beeps; }
+    // What the last prepare_snapshots said.
+    bool snapshots_wanted() const { return m_snapshots_wanted; }
     Cursor cursor() const { return m_cursor; }
     SurfaceId active_surface() const { return m_active; }
     SurfaceId grabbing_surface() const { return m_grab; }
@@ -154,6 +157,7 @@ class HeadlessDisplay : public Display {
     uint64_t m_now = 0;
     bool m_foreign_focus = false;
     bool m_readable = true;
+    bool m_snapshots_wanted = false;
     std::function<void()> m_idle_hook;
     bool m_block_on_fds = false;
 };

@@ -54,9 +54,10 @@ BOOL CMagnifierWnd::Show() {
     FreeSnapshot();
 
     // The whole screen while the magnifier is hidden, so that it never
-    // shows itself. Copying a bitmap of the screen's size from the whole
-    // screen costs no copy of the pixels: the bitmap shares the display's
-    // snapshot until it is deleted.
+    // shows itself. A BitBlt of the whole screen into a bitmap of its size
+    // copies no pixels: the bitmap shares the display's snapshot until it
+    // is deleted (the layer's PrepareScreenSnapshot, which pick mode calls,
+    // makes that snapshot fast).
     HDC screen = ::GetDC(nullptr);
     m_cxScreen = ::GetDeviceCaps(screen, HORZRES);
     m_cyScreen = ::GetDeviceCaps(screen, VERTRES);

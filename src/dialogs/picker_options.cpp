@@ -52,5 +52,5 @@ void CPickerDlg::OnOptions() {
     }
 
     if (m_btnPick.GetCheck())
-        SetTimer(IDT_PICK, PICK_PERIOD_MS, nullptr);
+        SetTimer(IDT_PICK, kPickPeriodMs, nullptr);
 }

@@ -6,12 +6,10 @@
 #include "controls/sample.h"
 #include "controls/value_edit.h"
 #include "dialogs/help_dialog.h"
+#include "picking/magnifier_wnd.h"
+#include "picking/pick_mode.h"
 
 class CSettingsKey;
-
-// Pick mode's timer on the main window, and its period.
-#define IDT_PICK 1
-#define PICK_PERIOD_MS 80
 
 class CPickerDlg : public CHelpDialog {
   public:
@@ -46,7 +44,7 @@ class CPickerDlg : public CHelpDialog {
     CString m_strHexFormat;
     int m_nPixels;
     int m_nSize;
-    CWnd m_magnifier; // the magnifier window comes with pick mode
+    CMagnifierWnd m_magnifier;
     BOOL m_bUpdating;
     COLORREF m_crCurrent;
     BOOL m_bHex;
@@ -63,8 +61,10 @@ class CPickerDlg : public CHelpDialog {
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnBackground();
     afx_msg void OnForeground();
+    afx_msg void OnPick();
     afx_msg void OnHexadecimal();
     afx_msg void OnOptions();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnCopy();
     afx_msg void OnBottomLeftButton();
     afx_msg void OnBottomRightButton();
@@ -76,15 +76,20 @@ class CPickerDlg : public CHelpDialog {
     afx_msg void OnChangeBlue();
     afx_msg void OnChangeGreen();
     afx_msg void OnChangeRed();
+    afx_msg void OnMagnify();
     afx_msg void OnClose();
     afx_msg void OnBottomLeft();
     afx_msg void OnBottomRight();
     afx_msg void OnTopLeft();
     afx_msg void OnTopRight();
+    afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
+    afx_msg LRESULT OnPickDone(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInstanceQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
   private:
+    // Every way of ending pick mode from code: the Pick box off, then OnPick.
+    void EndPick();
     void LoadTarget(COLORREF color);
     void SetTarget(COLORREF color);
     void OnChangeChannel(CColorSlider& slider, int shift);

@@ -110,6 +110,9 @@ X11Display::~X11Display() {
     }
     m_surfaces.clear();
     m_root_shm.destroy(m_dpy, alive());
+    // Snapshots the layer above still holds free only their own memory.
+    m_snapshots.prepare(false, {});
+    m_snapshots.disconnect();
     if (alive())
         for (auto& [c, cursor] : m_cursors)
             XFreeCursor(m_dpy, cursor);
@@ -131,6 +134,7 @@ void X11Display::on_io_error_exit(::Display*, void* self) {
         return;
     d->m_lost = true;
     d->m_clip_owned = false;
+    d->m_snapshots.disconnect();
     d->push({.type = EventType::DisplayLost});
 }
 

@@ -7,11 +7,12 @@
 // window, which shows every application's windows. X errors never end the
 // program: each request whose outcome matters runs in an ErrorTrap, and the
 // loss of the connection becomes a DisplayLost event, after which every
-// entry point does nothing and reads return black/empty.
+// entry point does nothing and reads fail.
 #pragma once
 
 #include "display/display.h"
 #include "image.h"
+#include "snapshot.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -73,6 +74,8 @@ class X11Display final : public dw::display::Display {
 
     uint32_t read_pixel(Point p) override;
     bool read_rect(Rect rect, uint32_t* out, int stride) override;
+    std::shared_ptr<const ScreenSnapshot> snapshot_screen() override;
+    void prepare_snapshots(bool wanted) override;
 
     Point pointer_position() override;
     void warp_pointer(Point p) override;
@@ -221,6 +224,7 @@ class X11Display final : public dw::display::Display {
     size_t m_max_property_bytes = 0;
 
     ShmSegment m_root_shm;
+    SnapshotSource m_snapshots{m_image_ctx, m_dpy, m_root};
 };
 
 } // namespace dw::display::x11

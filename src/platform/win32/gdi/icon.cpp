@@ -106,17 +106,20 @@ HICON CreateIconIndirect(PICONINFO info) {
         return nullptr;
     // Without a colour bitmap the mask is twice as tall: the AND mask on
     // top, the XOR picture below it.
-    const int w = mask->pixels.width;
-    const int h = color ? color->pixels.height : mask->pixels.height / 2;
-    if (w <= 0 || h <= 0 || (color && color->pixels.width != w) || mask->pixels.height < h)
+    const int w = mask->width();
+    const int h = color ? color->height() : mask->height() / 2;
+    if (w <= 0 || h <= 0 || (color && color->width() != w) || mask->height() < h)
         return nullptr;
+    const PixelBuffer& mask_pixels = mask->pixels();
+    const PixelBuffer* color_pixels = color ? &color->pixels() : nullptr;
     DibImage img;
     img.pixels.resize(w, h);
     img.mask.assign(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            img.mask[static_cast<size_t>(y) * w + x] = (mask->pixels.row(y)[x] & 0xFFFFFF) ? 1 : 0;
-            img.pixels.row(y)[x] = color ? color->pixels.row(y)[x] : mask->pixels.row(y + h)[x];
+            img.mask[static_cast<size_t>(y) * w + x] = (mask_pixels.row(y)[x] & 0xFFFFFF) ? 1 : 0;
+            img.pixels.row(y)[x] =
+                color_pixels ? color_pixels->row(y)[x] : mask_pixels.row(y + h)[x];
         }
     const POINT hot{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
     return make_icon(std::move(img), info->fIcon != FALSE, hot, 0, 0, false);

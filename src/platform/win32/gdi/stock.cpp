@@ -76,8 +76,7 @@ struct Stock {
         objects[DEFAULT_GUI_FONT] = make_font(dialog_height, FW_NORMAL, DEFAULT_CHARSET,
                                               VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg");
         // The 1 x 1 monochrome bitmap that a fresh memory DC holds.
-        auto b = std::make_unique<Bitmap>();
-        b->pixels.resize(1, 1, 0);
+        auto b = std::make_unique<Bitmap>(1, 1);
         b->bits_pixel = 1;
         bitmap = add_permanent(std::move(b));
     }

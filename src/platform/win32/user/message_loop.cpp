@@ -51,8 +51,13 @@ bool peek_once(MSG& out, HWND filter, UINT min, UINT max, bool remove) {
     session::service();
     if (take_from(q.posted, filter, min, max, remove, out))
         return true;
-    if (q.input.empty())
+    if (q.input.empty()) {
         pump_display_events();
+        // The display's events may have posted messages of their own (a
+        // hotkey's WM_HOTKEY), which must not wait for the next pass.
+        if (take_from(q.posted, filter, min, max, remove, out))
+            return true;
+    }
     if (take_from(q.input, filter, min, max, remove, out))
         return true;
     if (q.quit && (min == 0 && max == 0)) {

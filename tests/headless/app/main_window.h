@@ -15,7 +15,8 @@
 #include <string>
 
 class MainWindow : public ::testing::Test {
-protected:
+  protected:
+    explicit MainWindow(int dpi = 96) : h(1920, 1080, dpi) {}
     dw::test::Harness h;
     std::unique_ptr<CPickerDlg> dlg;
 
@@ -33,7 +34,9 @@ protected:
         dlg = std::make_unique<CPickerDlg>();
         dlg->m_nTarget = target;
         // The program's loop offers every message to the framework first.
-        h.pretranslate = [this](MSG& msg) { return dlg && dlg->GetSafeHwnd() && dlg->PreTranslateMessage(&msg); };
+        h.pretranslate = [this](MSG& msg) {
+            return dlg && dlg->GetSafeHwnd() && dlg->PreTranslateMessage(&msg);
+        };
         ASSERT_TRUE(dlg->Create(IDD_DYEWELL_DIALOG));
         h.pump();
     }
@@ -52,8 +55,12 @@ protected:
         ::GetWindowTextA(item(id), buffer, sizeof buffer);
         return buffer;
     }
-    bool checked(int id) const { return ::SendMessageA(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    int slider(int id) const { return static_cast<int>(::SendMessageA(item(id), TBM_GETPOS, 0, 0)); }
+    bool checked(int id) const {
+        return ::SendMessageA(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    int slider(int id) const {
+        return static_cast<int>(::SendMessageA(item(id), TBM_GETPOS, 0, 0));
+    }
     RECT screen_rect(int id) const {
         RECT r{};
         ::GetWindowRect(item(id), &r);
@@ -72,9 +79,12 @@ protected:
         h.pump();
     }
     // The three field texts, "r g b".
-    std::string fields() const { return text(IDC_RED_EDIT) + " " + text(IDC_GREEN_EDIT) + " " + text(IDC_BLUE_EDIT); }
+    std::string fields() const {
+        return text(IDC_RED_EDIT) + " " + text(IDC_GREEN_EDIT) + " " + text(IDC_BLUE_EDIT);
+    }
     std::string sliders() const {
-        return std::to_string(slider(IDC_RED_SLIDER)) + " " + std::to_string(slider(IDC_GREEN_SLIDER)) + " " +
+        return std::to_string(slider(IDC_RED_SLIDER)) + " " +
+               std::to_string(slider(IDC_GREEN_SLIDER)) + " " +
                std::to_string(slider(IDC_BLUE_SLIDER));
     }
     // A pixel of the sample display's client area.

@@ -1,11 +1,17 @@
-// System metrics of the classic look at 96 DPI, scaled with the display's
-// logical DPI, and the system parameters the application reads.
+// System metrics of the classic look at 96 DPI, at the program's DPI, and
+// the system parameters the application reads. Sizes scale; borders,
+// edges and frames are whole strokes (win32/internal/dpi.h), so that the
+// frame painter draws them as crisp lines.
 #include "internal.h"
+
+#include "win32/internal/dpi.h"
 
 namespace {
 int scale(int px) {
-    const int dpi = dw::display::current().dpi();
-    return dpi == 96 ? px : (px * dpi + 48) / 96;
+    return dw::dpi::scale(px);
+}
+int strokes(int n) {
+    return n * dw::dpi::stroke();
 }
 } // namespace
 
@@ -28,16 +34,16 @@ int GetSystemMetrics(int index) {
         return scale(19);
     case SM_CXBORDER:
     case SM_CYBORDER:
-        return 1;
+        return strokes(1);
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
-        return 3;
+        return strokes(3);
     case SM_CXFRAME:
     case SM_CYFRAME:
-        return 4;
+        return strokes(4);
     case SM_CXEDGE:
     case SM_CYEDGE:
-        return 2;
+        return strokes(2);
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
@@ -59,10 +65,9 @@ int GetSystemMetrics(int index) {
         return scale(27);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
-        return 4;
     case SM_CXDRAG:
     case SM_CYDRAG:
-        return 4;
+        return scale(4); // the same distance for the hand at any DPI
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK:
         return scale(13);

@@ -26,7 +26,8 @@ TEST_P(MainWindowAtDpi, LooksLikeItsReference) {
     EXPECT_TRUE(dw::test::matches_reference(h, h.window_rect(wnd()), GetParam().reference));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, MainWindowAtDpi,
-                         ::testing::Values(Picture{
-                             96, "tests/headless/app/reference/main_window_96.png"}),
-                         [](const auto& info) { return std::to_string(info.param.dpi); });
+INSTANTIATE_TEST_SUITE_P(
+    Dpi, MainWindowAtDpi,
+    ::testing::Values(Picture{96, "tests/headless/app/reference/main_window_96.png"},
+                      Picture{192, "tests/headless/app/reference/main_window_192.png"}),
+    [](const auto& info) { return std::to_string(info.param.dpi); });

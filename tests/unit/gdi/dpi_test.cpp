@@ -33,12 +33,14 @@ TEST(Dpi, MetricsScaleAsSizesOrAsStrokes) {
         {SM_CXVSCROLL, 16, 20, 24, 32},
         {SM_CYMENU, 19, 24, 29, 38},
         {SM_CXDRAG, 4, 5, 6, 8},
+        // A window's frame is a raised edge in strokes and a band of face,
+        // a size.
+        {SM_CXDLGFRAME, 3, 4, 5, 6},
+        {SM_CXFRAME, 4, 5, 6, 8},
         // Strokes: the whole factor, halves down, so that 120 and 144 DPI
         // keep 1-pixel lines.
         {SM_CXBORDER, 1, 1, 1, 2},
         {SM_CXEDGE, 2, 2, 2, 4},
-        {SM_CXDLGFRAME, 3, 3, 3, 6},
-        {SM_CXFRAME, 4, 4, 4, 8},
     };
     for (int dpi : {96, 120, 144, 192}) {
         AtDpi at(dpi);

@@ -23,11 +23,9 @@ void draw_check_mark(HDC hdc, const RECT& cell, COLORREF color) {
     // A stroke three pixels tall falling from the left to the bottom of
     // the cell and rising to its top right: on the design grid its top
     // edge runs down from (0, 2) and up from the bottom of column 2.
-    fill_design(hdc, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, 7, 7,
-                color, [](double x, double y) {
-                    const double top = std::min(1.5 + x, 6.5 - x);
-                    return y - top >= 0.5 && y - top < 3.5;
-                });
+    fill_design(
+        hdc, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, 7, 7, color,
+        [](double x, double y) { return in_band(y - std::min(1.5 + x, 6.5 - x), 0.5, 3.5); });
 }
 
 void draw_arrow(HDC hdc, POINT tip, int rows, ArrowDirection direction, COLORREF color) {

@@ -138,7 +138,7 @@ void glyph(HDC hdc, const RECT& r, int kind, COLORREF color, bool pushed) {
             // rows
         gdi::fill_design(hdc, x, y, w, h, 9, 8, color, [](double cx, double cy) {
             return cy >= 1 && cx >= 1 &&
-                   ((cx - cy >= -0.5 && cx - cy < 1.5) || (cx + cy >= 8.5 && cx + cy < 10.5));
+                   (gdi::in_band(cx - cy, -0.5, 1.5) || gdi::in_band(cx + cy, 8.5, 10.5));
         });
         break;
     case 1: // maximise: a window outline with a thick top
@@ -223,7 +223,7 @@ void paint_frame(Window& w, HDC hdc) {
     RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
     const int f = outer_frame(w.style, w.ex_style);
     const int line = dpi::stroke();
-    if (f >= 3 * line) {
+    if (f > 2 * line) {
         // A dialog or sizing frame: a raised edge, then the face colour.
         DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         gdi::frame_inside(hdc, r, GetSysColorBrush(COLOR_BTNFACE), f - 2 * line);

@@ -1,7 +1,9 @@
 // System metrics of the classic look at 96 DPI, at the program's DPI, and
-// the system parameters the application reads. Sizes scale; borders,
-// edges and frames are whole strokes (win32/internal/dpi.h), so that the
-// frame painter draws them as crisp lines.
+// the system parameters the application reads. Sizes scale; borders and
+// edges are whole strokes (win32/internal/dpi.h), so that they are drawn as
+// crisp lines. A window's frame is a size: the frame painter draws its
+// raised edge in strokes and fills the rest of it with the face colour, so
+// that a window grows by the DPI's factor however a stroke rounds.
 #include "internal.h"
 
 #include "win32/internal/dpi.h"
@@ -37,10 +39,10 @@ int GetSystemMetrics(int index) {
         return strokes(1);
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
-        return strokes(3);
+        return scale(3);
     case SM_CXFRAME:
     case SM_CYFRAME:
-        return strokes(4);
+        return scale(4);
     case SM_CXEDGE:
     case SM_CYEDGE:
         return strokes(2);

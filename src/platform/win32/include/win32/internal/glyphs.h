@@ -28,6 +28,13 @@ void for_each_design_pixel(int w, int h, double design_w, double design_h, At at
             at(i, j, (i + 0.5) * design_w / w, (j + 0.5) * design_h / h);
 }
 
+// Whether lo <= v < hi on the design grid. A centre that falls on a bound
+// only through rounding counts as it would at the design size.
+inline bool in_band(double v, double lo, double hi) {
+    constexpr double kSlack = 1e-9;
+    return v >= lo - kSlack && v < hi - kSlack;
+}
+
 // Sets the pixels of the cell at (x, y) whose centres lie inside the shape.
 template <class Inside>
 void fill_design(HDC hdc, int x, int y, int w, int h, double design_w, double design_h,

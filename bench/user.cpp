@@ -1,9 +1,9 @@
 // links: dw_win32 dw_display_headless_factory
 // The window system's own costs: a SendMessage round trip, and posting and
 // dispatching a message through the queue.
+#include "win32/user.h"
 #include "display/headless.h"
 #include "win32/gdi.h"
-#include "win32/user.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "xvfb.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,6 @@
 #include <map>
 #include <poll.h>
 #include <signal.h>
-#include "xvfb.h"
 
 #include <spawn.h>
 #include <string>

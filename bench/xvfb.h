@@ -17,7 +17,7 @@ namespace dw::bench {
 
 // An Xvfb of a given size, on a display number it picks itself.
 class Xvfb {
-public:
+  public:
     Xvfb(int w, int h, bool shm) {
         int fds[2];
         if (pipe(fds) != 0)
@@ -61,7 +61,7 @@ public:
     }
     const std::string& name() const { return m_name; }
 
-private:
+  private:
     pid_t m_pid = -1;
     std::string m_name;
 };

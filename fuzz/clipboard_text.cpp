@@ -1,7 +1,7 @@
-// links: dw_app_rules
+// links: dw_rules
 // Any format and colour: no crash, no undefined behaviour, bounded output,
 // and bits outside the three channels change nothing.
-#include "main/clipboard_text.h"
+#include "rules/clipboard_text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-// links: dw_app_rules
+// links: dw_rules
 // The value field's reading of typed text: no crash, and a result only when
 // the text really starts (after spaces and a sign) with a digit.
-#include "controls/value_text.h"
+#include "rules/value_text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,11 +5,11 @@
 #include "framework/afxwin.h"
 
 class CPickerApp : public CWinApp {
-public:
+  public:
     CPickerApp() = default;
     BOOL InitInstance() override;
 
-protected:
+  protected:
     DECLARE_MESSAGE_MAP()
 };
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 BEGIN_MESSAGE_MAP(CColorSlider, CSliderCtrl)
-ON_WM_PAINT()
-ON_WM_KEYDOWN()
+    ON_WM_PAINT()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CColorSlider::CColorSlider() : m_crChannel(GetSysColor(COLOR_BTNHIGHLIGHT)) {}

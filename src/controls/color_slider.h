@@ -6,7 +6,7 @@
 #include "framework/afxcmn.h"
 
 class CColorSlider : public CSliderCtrl {
-public:
+  public:
     CColorSlider();
     // Returns the previous mask; repaints at once when bRedraw.
     COLORREF SetChannelColor(COLORREF crMask, BOOL bRedraw);
@@ -15,7 +15,7 @@ public:
     // m / 2 + ((m / len) * i) / 2, in integer arithmetic.
     static COLORREF StripColor(COLORREF crMask, int len, int i);
 
-protected:
+  protected:
     COLORREF m_crChannel;
 
     afx_msg void OnPaint();

@@ -5,7 +5,7 @@
 #include "framework/afxwin.h"
 
 class CImageButton : public CButton {
-public:
+  public:
     CImageButton();
     void SetBitmaps(UINT nBitmapID, UINT nSelectedID, UINT nDisabledID);
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
@@ -20,7 +20,7 @@ public:
     };
     static Layout Place(DWORD style, CSize content, CSize bitmap, CSize border, bool pushed);
 
-protected:
+  protected:
     UINT m_nBitmapID;
     UINT m_nSelectedID;
     UINT m_nDisabledID;

@@ -6,11 +6,11 @@
 #include "framework/afxwin.h"
 
 class CMemoryDC : public CDC {
-public:
+  public:
     CMemoryDC(CDC* pDC, const CRect* pRect);
     ~CMemoryDC() override;
 
-private:
+  private:
     CBitmap m_bitmap;
     CBitmap* m_pOldBitmap;
     CDC* m_pDC;

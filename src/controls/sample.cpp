@@ -13,7 +13,9 @@ CSample::CSample()
     m_strText.LoadString(IDS_SAMPLE_TEXT);
 }
 
-CSample::~CSample() { delete m_pFont; }
+CSample::~CSample() {
+    delete m_pFont;
+}
 
 void CSample::RepaintNow() {
     if (GetSafeHwnd())
@@ -50,7 +52,9 @@ void CSample::SetSampleFont(CFont* pFont, BOOL bRepaint) {
         RepaintNow();
 }
 
-CFont* CSample::GetSampleFont() { return m_pFont ? m_pFont : GetFont(); }
+CFont* CSample::GetSampleFont() {
+    return m_pFont ? m_pFont : GetFont();
+}
 
 CRect CSample::ShapeRect(int cw, int ch, int width, int height) {
     return CRect(cw / 2 - width / 2, ch / 2 - height / 2, cw / 2 + width / 2, ch / 2 + height / 2);

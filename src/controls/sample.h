@@ -6,7 +6,7 @@
 #include "framework/afxwin.h"
 
 class CSample : public CStatic {
-public:
+  public:
     CSample();
     ~CSample() override;
 
@@ -29,7 +29,7 @@ public:
     int m_nWidth;
     int m_nHeight;
 
-protected:
+  protected:
     CString m_strText;
     CFont* m_pFont;
     COLORREF m_crBack;

@@ -1,9 +1,9 @@
 #include "controls/value_edit.h"
 
 #include "controls/color_slider.h"
-#include "controls/value_text.h"
-#include "main/web_safe.h"
 #include "res/resource.h"
+#include "rules/value_text.h"
+#include "rules/web_safe.h"
 
 BEGIN_MESSAGE_MAP(CValueEdit, CEdit)
     ON_CONTROL_REFLECT(EN_UPDATE, OnUpdate)
@@ -13,7 +13,8 @@ BEGIN_MESSAGE_MAP(CValueEdit, CEdit)
 END_MESSAGE_MAP()
 
 CValueEdit::CValueEdit()
-    : m_bEnableUpdate(TRUE), m_bHexadecimal(FALSE), m_bWebSafe(FALSE), m_pSlider(nullptr), m_nValue(0) {}
+    : m_bEnableUpdate(TRUE), m_bHexadecimal(FALSE), m_bWebSafe(FALSE), m_pSlider(nullptr),
+      m_nValue(0) {}
 
 void CValueEdit::SetValue(int nValue) {
     if (nValue > 255 || nValue < 0)
@@ -62,10 +63,13 @@ void CValueEdit::OnKillfocus() {
         SetValue(dw::app::web_safe_channel(m_nValue));
 }
 
-void CValueEdit::OnSetfocus() { SetSel(0, -1); }
+void CValueEdit::OnSetfocus() {
+    SetSel(0, -1);
+}
 
 void CValueEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (m_pSlider && (nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_UP || nChar == VK_DOWN)) {
+    if (m_pSlider &&
+        (nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_UP || nChar == VK_DOWN)) {
         m_pSlider->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
         SetSel(0, -1);
         return;

@@ -9,7 +9,7 @@
 class CColorSlider;
 
 class CValueEdit : public CEdit {
-public:
+  public:
     CValueEdit();
     void SetValue(int nValue);
     int GetValue() const { return m_nValue; }
@@ -18,7 +18,7 @@ public:
     void SetSlider(CColorSlider* pSlider) { m_pSlider = pSlider; }
     CColorSlider* GetSlider() const { return m_pSlider; }
 
-protected:
+  protected:
     BOOL m_bEnableUpdate;
     BOOL m_bHexadecimal;
     BOOL m_bWebSafe;

@@ -6,10 +6,10 @@
 #include "framework/afxwin.h"
 
 class CHelpDialog : public CDialog {
-public:
+  public:
     CHelpDialog(UINT nIDTemplate, CWnd* pParent, BOOL bContextHelp);
 
-protected:
+  protected:
     BOOL m_bContextHelp;
 
     BOOL OnInitDialog() override;

@@ -3,7 +3,7 @@
 // EN_CHANGE would otherwise be taken for the user's edits.
 #include "main/picker_dlg.h"
 
-#include "main/web_safe.h"
+#include "rules/web_safe.h"
 
 namespace {
 COLORREF make_color(int r, int g, int b) {

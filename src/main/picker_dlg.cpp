@@ -4,10 +4,8 @@
 
 #include "app/instance.h"
 #include "res/resource.h"
-
-// This module's own copy of the instance query, registered during static
-// initialisation after the application object.
-static const UINT WM_INSTANCE_QUERY = ::RegisterWindowMessageA(kInstanceName);
+#include "settings/settings_key.h"
+#include "settings/settings_table.h"
 
 BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_WM_SYSCOMMAND()
@@ -17,19 +15,30 @@ BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_BN_CLICKED(IDC_BACKGROUND, OnBackground)
     ON_BN_CLICKED(IDC_FOREGROUND, OnForeground)
     ON_BN_CLICKED(IDC_HEXADECIMAL, OnHexadecimal)
+    ON_BN_CLICKED(IDC_OPTIONS, OnOptions)
     ON_BN_CLICKED(IDC_COPY, OnCopy)
+    ON_BN_CLICKED(IDC_BOTTOMLEFT, OnBottomLeftButton)
+    ON_BN_CLICKED(IDC_BOTTOMRIGHT, OnBottomRightButton)
+    ON_BN_CLICKED(IDC_TOPLEFT, OnTopLeftButton)
+    ON_BN_CLICKED(IDC_TOPRIGHT, OnTopRightButton)
     ON_BN_CLICKED(IDC_RESET, OnReset)
+    ON_WM_CONTEXTMENU()
     ON_BN_CLICKED(IDC_WEBSAFE, OnWebSafe)
     ON_EN_CHANGE(IDC_BLUE_EDIT, OnChangeBlue)
     ON_EN_CHANGE(IDC_GREEN_EDIT, OnChangeGreen)
     ON_EN_CHANGE(IDC_RED_EDIT, OnChangeRed)
     ON_WM_CLOSE()
-    ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY, OnInstanceQuery)
+    ON_COMMAND(ID_BOTTOM_LEFT, OnBottomLeft)
+    ON_COMMAND(ID_BOTTOM_RIGHT, OnBottomRight)
+    ON_COMMAND(ID_TOP_LEFT, OnTopLeft)
+    ON_COMMAND(ID_TOP_RIGHT, OnTopRight)
+    ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY(), OnInstanceQuery)
 END_MESSAGE_MAP()
 
 CPickerDlg::CPickerDlg(CWnd* pParent)
-    : CHelpDialog(IDD_DYEWELL_DIALOG, pParent, FALSE), m_nTarget(0), m_bTextType(FALSE), m_bOnTop(FALSE),
-      m_nPixels(9), m_nSize(100), m_bUpdating(FALSE), m_crCurrent(0), m_bHex(FALSE) {
+    : CHelpDialog(IDD_DYEWELL_DIALOG, pParent, FALSE), m_nTarget(0), m_bTextType(FALSE),
+      m_bOnTop(FALSE), m_nPixels(9), m_nSize(100), m_bUpdating(FALSE), m_crCurrent(0),
+      m_bHex(FALSE) {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
     m_strDecFormat.LoadString(IDS_DEC_FORMAT);
     m_strHexFormat.LoadString(IDS_HEX_FORMAT);
@@ -58,6 +67,13 @@ void CPickerDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPickerDlg::OnInitDialog() {
+    // The stored target comes first, so that the base initialisation's
+    // exchange loads the radio group from it.
+    CSettingsKey key;
+    const bool stored = key.Open(HKEY_CURRENT_USER, kSettingsPath, KEY_ALL_ACCESS) == ERROR_SUCCESS;
+    if (stored)
+        key.QueryDword(m_nTarget, "bForeground");
+
     CHelpDialog::OnInitDialog();
 
     if (CMenu* menu = GetSystemMenu(FALSE)) {
@@ -94,10 +110,16 @@ BOOL CPickerDlg::OnInitDialog() {
         OnBackground();
     else
         OnForeground();
+
+    if (stored)
+        LoadSettings(key);
+    key.Close();
     return TRUE;
 }
 
-void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) { CHelpDialog::OnSysCommand(nID, lParam); }
+void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+    CHelpDialog::OnSysCommand(nID, lParam);
+}
 
 void CPickerDlg::OnPaint() {
     if (!IsIconic()) {
@@ -114,11 +136,24 @@ void CPickerDlg::OnPaint() {
     dc.DrawIcon(x, y, m_hIcon);
 }
 
-HCURSOR CPickerDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CPickerDlg::OnQueryDragIcon() {
+    return static_cast<HCURSOR>(m_hIcon);
+}
 
 void CPickerDlg::OnClose() {
     UpdateData(TRUE);
+    CRect window;
+    GetWindowRect(&window);
+    // A key that cannot be created loses this run's settings, silently.
+    CSettingsKey key;
+    if (key.Create(HKEY_CURRENT_USER, kSettingsPath, nullptr, REG_OPTION_NON_VOLATILE,
+                   KEY_ALL_ACCESS, nullptr) == ERROR_SUCCESS) {
+        SaveSettings(key, window);
+        key.Close();
+    }
     CHelpDialog::OnClose();
 }
 
-LRESULT CPickerDlg::OnInstanceQuery(WPARAM, LPARAM) { return WM_INSTANCE_QUERY; }
+LRESULT CPickerDlg::OnInstanceQuery(WPARAM, LPARAM) {
+    return WM_INSTANCE_QUERY();
+}

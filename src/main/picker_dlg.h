@@ -7,8 +7,14 @@
 #include "controls/value_edit.h"
 #include "dialogs/help_dialog.h"
 
+class CSettingsKey;
+
+// Pick mode's timer on the main window, and its period.
+#define IDT_PICK 1
+#define PICK_PERIOD_MS 80
+
 class CPickerDlg : public CHelpDialog {
-public:
+  public:
     explicit CPickerDlg(CWnd* pParent = nullptr);
 
     // The clipboard text of a colour; uses no member.
@@ -46,7 +52,7 @@ public:
     BOOL m_bHex;
     HICON m_hIcon;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -58,18 +64,37 @@ protected:
     afx_msg void OnBackground();
     afx_msg void OnForeground();
     afx_msg void OnHexadecimal();
+    afx_msg void OnOptions();
     afx_msg void OnCopy();
+    afx_msg void OnBottomLeftButton();
+    afx_msg void OnBottomRightButton();
+    afx_msg void OnTopLeftButton();
+    afx_msg void OnTopRightButton();
     afx_msg void OnReset();
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnWebSafe();
     afx_msg void OnChangeBlue();
     afx_msg void OnChangeGreen();
     afx_msg void OnChangeRed();
     afx_msg void OnClose();
+    afx_msg void OnBottomLeft();
+    afx_msg void OnBottomRight();
+    afx_msg void OnTopLeft();
+    afx_msg void OnTopRight();
     afx_msg LRESULT OnInstanceQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     void LoadTarget(COLORREF color);
     void SetTarget(COLORREF color);
     void OnChangeChannel(CColorSlider& slider, int shift);
+
+    // Window placement.
+    void MoveKeepingPointer(CWnd& button, void (CPickerDlg::*move)());
+    void PlaceStored(int left, int top);
+    void ApplyOnTop();
+
+    // The settings store's read (after the target) and write orders.
+    void LoadSettings(CSettingsKey& key);
+    void SaveSettings(CSettingsKey& key, const CRect& window);
 };

@@ -19,7 +19,7 @@
 namespace dw::test {
 
 class TestTemplate {
-public:
+  public:
     static constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
 
     TestTemplate(const char* caption, short x, short y, short cx, short cy, DWORD style = kPopup,
@@ -36,8 +36,8 @@ public:
         m_t.charset = DEFAULT_CHARSET;
     }
 
-    TestTemplate& add(const char* cls, DWORD id, const char* text, short x, short y, short cx, short cy,
-                      DWORD style, DWORD ex_style = 0, bool hidden = false) {
+    TestTemplate& add(const char* cls, DWORD id, const char* text, short x, short y, short cx,
+                      short cy, DWORD style, DWORD ex_style = 0, bool hidden = false) {
         res::DialogItem item{};
         item.id = id;
         item.class_name = keep(cls);
@@ -53,8 +53,8 @@ public:
     }
 
     // A control whose text is a resource number (an icon's, say).
-    TestTemplate& add_numbered(const char* cls, DWORD id, WORD text_id, short x, short y, short cx, short cy,
-                               DWORD style) {
+    TestTemplate& add_numbered(const char* cls, DWORD id, WORD text_id, short x, short y, short cx,
+                               short cy, DWORD style) {
         add(cls, id, "", x, y, cx, cy, style);
         m_items.back().text = {text_id, nullptr};
         return *this;
@@ -68,7 +68,7 @@ public:
         return &m_t;
     }
 
-private:
+  private:
     const char* keep(const char* s) { return m_strings.emplace_back(s ? s : "").c_str(); }
 
     res::DialogTemplate m_t{};

@@ -13,11 +13,26 @@ MsgLog* g_active = nullptr;
 
 bool noisy(UINT m) {
     switch (m) {
-    case WM_NCHITTEST: case WM_SETCURSOR: case WM_MOUSEMOVE: case WM_NCMOUSEMOVE:
-    case WM_GETTEXT: case WM_GETTEXTLENGTH: case WM_GETDLGCODE: case WM_GETICON:
-    case WM_NCPAINT: case WM_ERASEBKGND: case WM_PAINT: case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT: case WM_CTLCOLORBTN: case WM_CTLCOLORDLG: case WM_GETFONT:
-    case WM_TIMER: case WM_ENTERIDLE: case WM_QUERYUISTATE: case WM_DRAWITEM:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETDLGCODE:
+    case WM_GETICON:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_GETFONT:
+    case WM_TIMER:
+    case WM_ENTERIDLE:
+    case WM_QUERYUISTATE:
+    case WM_DRAWITEM:
         return true;
     default:
         return false;
@@ -26,17 +41,21 @@ bool noisy(UINT m) {
 
 std::string describe(const std::string& window, UINT m, WPARAM wp, LPARAM lp) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%-8s %-20s wp=%#llx lp=%#llx", window.c_str(), MsgLog::name_of(m),
-                  static_cast<unsigned long long>(wp), static_cast<unsigned long long>(lp));
+    std::snprintf(buf, sizeof buf, "%-8s %-20s wp=%#llx lp=%#llx", window.c_str(),
+                  MsgLog::name_of(m), static_cast<unsigned long long>(wp),
+                  static_cast<unsigned long long>(lp));
     return buf;
 }
 } // namespace
 
-MsgLog::MsgLog() { g_active = this; }
+MsgLog::MsgLog() {
+    g_active = this;
+}
 
 MsgLog::~MsgLog() {
     for (const Watched& w : m_watched)
-        if (IsWindow(w.hwnd) && GetWindowLongPtrA(w.hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&hook))
+        if (IsWindow(w.hwnd) &&
+            GetWindowLongPtrA(w.hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&hook))
             SetWindowLongPtrA(w.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(w.old));
     if (g_active == this)
         g_active = nullptr;
@@ -59,9 +78,10 @@ LRESULT CALLBACK MsgLog::hook(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 name = w.name;
             }
     if (self) {
-        const bool wanted = self->m_only.empty()
-                                ? !noisy(msg)
-                                : std::find(self->m_only.begin(), self->m_only.end(), msg) != self->m_only.end();
+        const bool wanted =
+            self->m_only.empty()
+                ? !noisy(msg)
+                : std::find(self->m_only.begin(), self->m_only.end(), msg) != self->m_only.end();
         if (wanted)
             self->m_log.push_back({name, msg, wp, lp});
     }
@@ -82,7 +102,8 @@ void MsgLog::check(std::span<const Expected> expected, const char* file, int lin
     std::ostringstream report;
     for (size_t e = 0; e < expected.size(); ++e) {
         const Expected& x = expected[e];
-        const bool hit = a < m_log.size() && m_log[a].window == x.window && m_log[a].message == x.message &&
+        const bool hit = a < m_log.size() && m_log[a].window == x.window &&
+                         m_log[a].message == x.message &&
                          (!(x.flags & kWparam) || m_log[a].wparam == x.wparam) &&
                          (!(x.flags & kLparam) || m_log[a].lparam == x.lparam);
         if (hit) {
@@ -111,6 +132,8 @@ void MsgLog::check(std::span<const Expected> expected, const char* file, int lin
 
 const char* MsgLog::name_of(UINT m) {
     switch (m) {
+        // clang-format cannot settle on a layout for a run of case macros.
+        // clang-format off
 #define NAME(x) case x: return #x;
     NAME(WM_CREATE) NAME(WM_DESTROY) NAME(WM_MOVE) NAME(WM_SIZE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS)
     NAME(WM_KILLFOCUS) NAME(WM_ENABLE) NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE)
@@ -131,11 +154,12 @@ const char* MsgLog::name_of(UINT m) {
     NAME(WM_NEXTDLGCTL) NAME(WM_ENTERIDLE) NAME(WM_NULL) NAME(EM_SETSEL) NAME(BM_GETCHECK)
     NAME(BM_SETCHECK) NAME(BM_GETSTATE) NAME(BM_SETSTATE) NAME(BM_SETSTYLE) NAME(BM_CLICK)
 #undef NAME
-    default: {
-        static char buf[16];
-        std::snprintf(buf, sizeof buf, "msg %#x", m);
-        return buf;
-    }
+            // clang-format on
+            default : {
+            static char buf[16];
+            std::snprintf(buf, sizeof buf, "msg %#x", m);
+            return buf;
+        }
     }
 }
 

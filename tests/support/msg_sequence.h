@@ -47,7 +47,7 @@ struct Recorded {
 };
 
 class MsgLog {
-public:
+  public:
     MsgLog();
     ~MsgLog();
     // Records every message the window's procedure gets from now on.
@@ -64,7 +64,7 @@ public:
 
     static const char* name_of(UINT message);
 
-private:
+  private:
     static LRESULT CALLBACK hook(HWND, UINT, WPARAM, LPARAM);
     struct Watched {
         HWND hwnd;
@@ -76,6 +76,7 @@ private:
     std::vector<UINT> m_only;
 };
 
-#define EXPECT_SEQUENCE(log, table) (log).check(std::span<const ::dw::test::Expected>(table), __FILE__, __LINE__)
+#define EXPECT_SEQUENCE(log, table)                                                                \
+    (log).check(std::span<const ::dw::test::Expected>(table), __FILE__, __LINE__)
 
 } // namespace dw::test

@@ -24,6 +24,8 @@ Display& current() {
     return *d;
 }
 
-void set_current(std::unique_ptr<Display> display) { slot() = std::move(display); }
+void set_current(std::unique_ptr<Display> display) {
+    slot() = std::move(display);
+}
 
 } // namespace dw::display

@@ -2,5 +2,7 @@
 #include "display/headless.h"
 
 namespace dw::display {
-std::unique_ptr<Display> create_default() { return std::make_unique<HeadlessDisplay>(); }
+std::unique_ptr<Display> create_default() {
+    return std::make_unique<HeadlessDisplay>();
+}
 } // namespace dw::display

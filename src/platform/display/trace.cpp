@@ -9,7 +9,7 @@
 namespace dw::trace {
 
 namespace {
-const char* const kNames[] = {"user", "gdi", "controls", "dialog", "menu", "kernel",
+const char* const kNames[] = {"user",    "gdi",      "controls",  "dialog",  "menu", "kernel",
                               "session", "registry", "framework", "display", "app"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(Channel::count));
 

@@ -1,17 +1,15 @@
-// The application object, the entry point's run, message boxes, window
-// classes and the resource handle.
+// The application object, the entry point's run, message boxes and window
+// classes.
 #include "framework/afxwin.h"
 
-#include "display/display.h"
 #include "thread_state.h"
+#include "win32/display_connection.h"
 
 #include <cstdio>
 #include <cstring>
 #include <errno.h>
 #include <set>
 #include <string>
-
-using dw::afx::thread_state;
 
 namespace {
 
@@ -139,12 +137,16 @@ CWinApp::CWinApp(LPCSTR app_name)
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        AfxGetModuleState()->m_hCurrentInstanceHandle = nullptr;
+    }
 }
 
 void CWinApp::SetCurrentHandles(HINSTANCE instance, const char* program_path) {
     m_hInstance = instance;
+    if (g_app == this)
+        AfxGetModuleState()->m_hCurrentInstanceHandle = instance;
     m_exe_name = base_name(program_path ? program_path : program_invocation_short_name);
     m_pszExeName = m_exe_name.c_str();
     if (m_name_given)
@@ -247,21 +249,6 @@ LPCSTR AfxGetAppName() {
     return g_app->m_pszAppName;
 }
 
-HINSTANCE AfxGetInstanceHandle() {
-    if (g_app && g_app->m_hInstance)
-        return g_app->m_hInstance;
-    return ::GetModuleHandleA(nullptr);
-}
-
-HINSTANCE AfxGetResourceHandle() {
-    HINSTANCE chosen = thread_state().resource_handle;
-    return chosen ? chosen : AfxGetInstanceHandle();
-}
-
-void AfxSetResourceHandle(HINSTANCE instance) {
-    thread_state().resource_handle = instance;
-}
-
 int AfxMessageBox(LPCSTR text, UINT type, UINT help_id) {
     if (g_app)
         return g_app->DoMessageBox(text, type, help_id);
@@ -315,7 +302,7 @@ int AfxWinMain(int argc, char** argv, const dw::res::Module* resources) {
         return -1;
     }
     // The display first: without one the program says so and ends here.
-    dw::display::current();
+    dw::user::connect_display();
     HINSTANCE instance = ::GetModuleHandleA(nullptr);
     if (resources)
         dw::res::register_module(instance, resources);
@@ -331,6 +318,6 @@ int AfxWinMain(int argc, char** argv, const dw::res::Module* resources) {
     } else {
         code = app->Run();
     }
-    dw::display::current().shutdown();
+    dw::user::shut_down_display();
     return code;
 }

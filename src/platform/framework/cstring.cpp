@@ -1,7 +1,9 @@
 // CString's storage, search and resource loading.
 #include "framework/cstring.h"
 
-#include "framework/app.h"
+#include "framework/module_state.h"
+#include "win32/resources.h"
+#include "win32/trace.h"
 
 #include <algorithm>
 #include <cctype>

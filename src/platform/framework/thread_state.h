@@ -14,7 +14,6 @@ struct ThreadState {
     CWnd* creating_dialog = nullptr;
     HWND lockout_notify = nullptr; // UpdateData runs: its controls' notifications are ignored
     int modal_depth = 0;           // framework loops running
-    HINSTANCE resource_handle = nullptr;
     // Tooltips of EnableToolTips.
     bool tooltips_enabled = false;
     CToolTipCtrl* tooltip = nullptr; // the shared tooltip; deletes itself with its window

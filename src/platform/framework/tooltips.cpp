@@ -14,7 +14,7 @@ namespace {
 // The shared tooltip: it deletes itself with its window, which the layer
 // destroys together with the window that owns it.
 class SharedToolTip : public CToolTipCtrl {
-public:
+  public:
     void PostNcDestroy() override {
         auto& state = thread_state();
         if (state.tooltip == this) {

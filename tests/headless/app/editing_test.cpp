@@ -2,6 +2,7 @@
 // hexadecimal, on the web-safe grid or not; what the user sees.
 #include "main_window.h"
 
+#include "dyewell_dialogs.h"
 #include "win32/internal/gdi_debug.h"
 
 class Editing : public MainWindow {
@@ -187,9 +188,7 @@ static void check_strip(dw::test::Harness& h, CWnd* parent, int length, int last
     auto channel_of = [&](int height) {
         if (slider.GetSafeHwnd())
             slider.DestroyWindow();
-        slider.Create(WS_CHILD | WS_VISIBLE | TBS_VERT | TBS_BOTH | TBS_NOTICKS |
-                          TBS_ENABLESELRANGE,
-                      CRect(0, 0, 27, height), parent, 4000);
+        slider.Create(dw::test::dyewell::kSlider, CRect(0, 0, 27, height), parent, 4000);
         CRect c;
         slider.GetChannelRect(&c);
         std::swap(c.right, c.bottom);

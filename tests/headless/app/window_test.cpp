@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "controls/image_button.h"
+#include "dyewell_dialogs.h"
 #include "win32/internal/session.h"
 
 using dw::test::Harness;
@@ -33,30 +34,17 @@ TEST_F(MainWindow, OpensCentredInTheWorkAreaWithTheTemplateSize) {
 }
 
 TEST_F(MainWindow, ControlsComeFromTheTemplate) {
-    struct Control {
-        int id;
-        const char* cls;
-        const char* text;
-    } const controls[] = {
-        {IDC_RED_SLIDER, "msctls_trackbar32", ""},
-        {IDC_RESET, "Button", "Re&set"},
-        {IDC_COPY, "Button", "&Copy"},
-        {IDC_OPTIONS, "Button", "&Options"},
-        {IDC_FOREGROUND, "Button", "&Foreground"},
-        {IDC_BACKGROUND, "Button", "Bac&kground"},
-        {IDC_HEXADECIMAL, "Button", "&Hexadecimal"},
-        {IDC_WEBSAFE, "Button", "&Web Safe"},
-        {IDC_PICK, "Button", "&Pick Colour"},
-        {IDC_MAGNIFY, "Button", "&Magnify"},
-        {IDC_RED_EDIT, "Edit", "0"},
-        {IDC_SAMPLE, "Static", "Sample Display"},
-    };
-    for (const Control& c : controls) {
-        ASSERT_TRUE(item(c.id)) << c.id;
+    for (const dw::res::DialogItem& c : dw::test::dyewell::kMainItems) {
+        if (c.id == dw::test::dyewell::kNone)
+            continue;
+        HWND control = item(static_cast<int>(c.id));
+        ASSERT_TRUE(control) << c.id;
         char cls[64];
-        ::GetClassNameA(item(c.id), cls, sizeof cls);
-        EXPECT_STREQ(cls, c.cls) << c.id;
-        EXPECT_EQ(text(c.id), c.text) << c.id;
+        ::GetClassNameA(control, cls, sizeof cls);
+        EXPECT_STREQ(cls, c.class_name) << c.id;
+        // The value fields show the colour; every other text is the template's.
+        const bool field = std::string(c.class_name) == "Edit";
+        EXPECT_EQ(text(static_cast<int>(c.id)), field ? "0" : c.text.text) << c.id;
     }
     // Defaults of a first start: Foreground, and every switch off.
     EXPECT_TRUE(checked(IDC_FOREGROUND));

@@ -19,7 +19,7 @@ constexpr COLORREF kParentColour = RGB(0, 0, 255);
 constexpr COLORREF kTextColour = RGB(255, 0, 0);
 
 class StaticTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         parent = create_test_window("parent", WS_POPUP | WS_VISIBLE, {100, 100, 500, 400}, nullptr,
                                     [this](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {

@@ -10,7 +10,7 @@ using namespace dw::test;
 namespace {
 
 class MessageBox : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         owner =
             create_test_window("owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, {200, 150, 700, 500});

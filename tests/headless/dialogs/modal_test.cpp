@@ -43,7 +43,7 @@ INT_PTR CALLBACK inner_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 class Modal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         owner = CreateDialogIndirectParamA(nullptr, owner_tmpl.get(), nullptr, test_dialog_proc, 0);
         ASSERT_TRUE(owner);

@@ -50,7 +50,7 @@ struct Command {
 };
 
 class Navigation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         register_fake_controls();
         dialog_handler() = [this](HWND, UINT m, WPARAM wp, LPARAM lp) -> INT_PTR {

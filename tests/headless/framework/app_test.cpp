@@ -13,14 +13,14 @@ const dw::res::StringEntry kProgramStrings[] = {{104, "%r, %g, %b", 10}};
 const dw::res::Module kProgramModule = {nullptr, 0, nullptr, 0, kProgramStrings, 1, nullptr, 0};
 
 class FrameworkApplication : public FrameworkTest {
-protected:
+  protected:
     ~FrameworkApplication() override {
         dw::res::register_module(GetModuleHandleA(nullptr), nullptr);
     }
 };
 
 class HelpfulDialog : public CDialog {
-public:
+  public:
     BOOL handles_help = FALSE;
     afx_msg BOOL OnHelpInfo(HELPINFO* info) {
         if (handles_help)
@@ -187,7 +187,7 @@ namespace {
 
 // Opens the font dialog from a button, as the options dialog does.
 class FontDialogOpener : public CDialog {
-public:
+  public:
     LOGFONTA m_logFont{};
     INT_PTR result = 0;
     afx_msg void OnFont() {

@@ -13,7 +13,7 @@ constexpr UINT kShape = 1026, kTextMode = 1027, kRectangle = 1028, kTriangle = 1
 constexpr UINT kOnTop = 1051, kLabel = 1037;
 
 class ExchangeDialog : public CDialog {
-public:
+  public:
     int m_nHeight = 100;
     int m_nWidth = 100;
     int m_nGraphic = 0;
@@ -59,7 +59,7 @@ TestTemplate exchange_template() {
 }
 
 class FrameworkExchange : public FrameworkTest {
-protected:
+  protected:
     FrameworkExchange() {
         owner =
             create_test_window("owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, {300, 200, 900, 700});

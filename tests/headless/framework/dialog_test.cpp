@@ -13,7 +13,7 @@ constexpr UINT kOpenInner = 1004;
 
 // A dialog whose initialisation and buttons a test sets up.
 class TestDialog : public CDialog {
-public:
+  public:
     explicit TestDialog(CWnd* parent = nullptr) : CDialog(static_cast<UINT>(0), parent) {}
     std::function<void(TestDialog&)> on_init;
     std::function<void()> on_open_inner;
@@ -47,7 +47,7 @@ TestTemplate make_template(const char* caption, short x = 0, short y = 0,
 }
 
 class FrameworkDialogs : public FrameworkTest {
-protected:
+  protected:
     FrameworkDialogs() {
         h.display().set_work_area({100, 40, 1500, 1000});
         owner =
@@ -199,7 +199,7 @@ namespace {
 // Records what reaches its pre-translation and what its window procedure
 // then receives from the queue.
 class WatchedDialog : public TestDialog {
-public:
+  public:
     std::vector<std::string> events;
     BOOL PreTranslateMessage(MSG* msg) override {
         if (msg->message == WM_APP + 1 || msg->message == WM_TIMER || msg->message == WM_KEYDOWN ||

@@ -19,11 +19,11 @@ namespace dw::test {
 
 // The tests' application object; InitInstance does what a test sets.
 class TestApp : public CWinApp {
-public:
+  public:
     std::function<BOOL()> init;
     BOOL InitInstance() override { return init ? init() : FALSE; }
 
-protected:
+  protected:
     DECLARE_MESSAGE_MAP()
 };
 extern TestApp the_app;
@@ -36,7 +36,7 @@ inline constexpr UINT kRedString = 1022;
 inline constexpr WORD kTestMenu = 133;
 
 class FrameworkTest : public ::testing::Test {
-protected:
+  protected:
     FrameworkTest();
     ~FrameworkTest() override;
 

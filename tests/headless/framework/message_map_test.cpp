@@ -25,7 +25,7 @@ std::string str(const void* p) {
 }
 
 class EveryKindDialog : public CDialog {
-public:
+  public:
     std::vector<std::string> log;
     CButton m_button;
     BOOL notify_ex_answer = TRUE;
@@ -161,7 +161,7 @@ BEGIN_MESSAGE_MAP(EveryKindDialog, CDialog)
 END_MESSAGE_MAP()
 
 class FrameworkMessageMaps : public FrameworkTest {
-protected:
+  protected:
     FrameworkMessageMaps() {
         t.add(WC_BUTTONA, kButton, "Push", 10, 10, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
         t.add(WC_EDITA, kEdit, "", 10, 30, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
@@ -308,7 +308,7 @@ namespace {
 
 // A base with its own entries and a derived class that overrides some.
 class Base : public CWnd {
-public:
+  public:
     std::vector<std::string> log;
     afx_msg void OnTimer(UINT_PTR) { log.push_back("base timer"); }
     afx_msg LRESULT OnFirst(WPARAM, LPARAM) {
@@ -323,7 +323,7 @@ public:
 };
 
 class Derived : public Base {
-public:
+  public:
     afx_msg void OnTimer(UINT_PTR) { log.push_back("derived timer"); }
     afx_msg LRESULT OnSecond(WPARAM, LPARAM) {
         log.push_back("derived second");

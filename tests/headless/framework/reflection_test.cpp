@@ -24,7 +24,7 @@ void note_colour(const std::string& s) {
 // An edit that takes its own EN_UPDATE, as the value fields do, and leaves
 // EN_CHANGE to its parent.
 class ReflectingEdit : public CEdit {
-public:
+  public:
     BOOL keep_kill_focus = TRUE;
     HBRUSH brush = nullptr;
     afx_msg void OnUpdate() { note("edit EN_UPDATE"); }
@@ -53,7 +53,7 @@ BEGIN_MESSAGE_MAP(ReflectingEdit, CEdit)
 END_MESSAGE_MAP()
 
 class DrawnButton : public CButton {
-public:
+  public:
     void DrawItem(LPDRAWITEMSTRUCT item) override {
         note("button DrawItem " + std::to_string(item->CtlID) +
              (item->hwndItem == m_hWnd ? " own" : " other"));
@@ -61,7 +61,7 @@ public:
 };
 
 class ReflectingSlider : public CSliderCtrl {
-public:
+  public:
     afx_msg void VScroll(UINT code, UINT) { note("slider VScroll " + std::to_string(code)); }
     DECLARE_MESSAGE_MAP()
 };
@@ -71,7 +71,7 @@ BEGIN_MESSAGE_MAP(ReflectingSlider, CSliderCtrl)
 END_MESSAGE_MAP()
 
 class ParentDialog : public CDialog {
-public:
+  public:
     ReflectingEdit m_edit;
     DrawnButton m_drawn;
     ReflectingSlider m_slider;
@@ -114,7 +114,7 @@ BEGIN_MESSAGE_MAP(ParentDialog, CDialog)
 END_MESSAGE_MAP()
 
 class FrameworkReflection : public FrameworkTest {
-protected:
+  protected:
     FrameworkReflection() {
         g_log = &log;
         t.add(WC_EDITA, kEdit, "", 10, 10, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);

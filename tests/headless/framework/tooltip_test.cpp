@@ -11,7 +11,7 @@ constexpr UINT kCopy = kCopyString, kRed = kRedString, kHidden = kSampleString, 
 // Answers as the application's dialog base does: the string that bears the
 // control's number, loaded by the tooltip itself.
 class TipDialog : public CDialog {
-public:
+  public:
     std::vector<UINT> asked; // numbers asked for
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -39,7 +39,7 @@ BEGIN_MESSAGE_MAP(TipDialog, CDialog)
 END_MESSAGE_MAP()
 
 class FrameworkToolTips : public FrameworkTest {
-protected:
+  protected:
     FrameworkToolTips() {
         // The group box comes first, on top of the controls inside it.
         t.add(WC_BUTTONA, 0xFFFF, "Group", 5, 5, 150, 90, BS_GROUPBOX);
@@ -129,7 +129,7 @@ namespace {
 // A control with a tooltip of its own, as the link labels have: one
 // rectangle tool, fed by the control's own pre-translation.
 class OwnTipLabel : public CStatic {
-public:
+  public:
     CToolTipCtrl m_tip;
     void PreSubclassWindow() override {
         ModifyStyle(0, SS_NOTIFY); // a static without it lets the mouse through

@@ -12,7 +12,7 @@ using namespace dw::test;
 namespace {
 
 class Created : public CWnd {
-public:
+  public:
     std::vector<std::string> log;
     int create_result = 0;
     bool* deleted = nullptr;
@@ -40,7 +40,7 @@ END_MESSAGE_MAP()
 
 // A subclass that sees keys first and leaves the rest to the control.
 class KeyWatcher : public CWnd {
-public:
+  public:
     std::vector<UINT> keys;
     bool proc_replaced_before_presubclass = false;
     void PreSubclassWindow() override {

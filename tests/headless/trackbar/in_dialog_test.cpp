@@ -1,7 +1,9 @@
-// Two channel columns of the main window built by the dialog manager from
-// a template: sliders of 18 x 57 units, hidden labels, value fields under
-// them (one with a client edge, one with a border only), the fields made
-// the sliders' buddies below, and the keyboard going through the dialog.
+// The main window's template built by the dialog manager, and two of its
+// channel columns: sliders of 18 x 57 units, hidden labels, value fields
+// under them (one with a client edge, one with a border only), the fields
+// made the sliders' buddies below, and the keyboard going through the
+// dialog.
+#include "dyewell_dialogs.h"
 #include "harness.h"
 #include "modeless_dialog.h"
 #include "msg_sequence.h"
@@ -16,45 +18,9 @@ using namespace dw::test;
 
 namespace {
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kSlider =
-    kChild | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_ENABLESELRANGE | WS_TABSTOP;
-constexpr DWORD kField = kChild | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-
-const dw::res::DialogItem kItems[] = {
-    {1000, "msctls_trackbar32", {0, ""}, 7, 7, 18, 57, kSlider | WS_GROUP, 0, 0},
-    {1001, "msctls_trackbar32", {0, ""}, 28, 7, 18, 57, kSlider, 0, 0},
-    {0xFFFF, "Static", {0, "&R"}, 11, 0, 8, 8, WS_CHILD | WS_GROUP, 0, 0},
-    {1022, "Edit", {0, ""}, 7, 64, 18, 12, kField, WS_EX_CLIENTEDGE, 0},
-    {0xFFFF, "Static", {0, "&G"}, 32, 0, 8, 8, WS_CHILD | WS_GROUP, 0, 0},
-    {1023, "Edit", {0, ""}, 27, 64, 18, 12, kField, 0, 0},
-};
-
-const dw::res::DialogTemplate kDialog{{102, nullptr},
-                                      false,
-                                      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
-                                          DS_MODALFRAME | DS_SETFONT,
-                                      0,
-                                      0,
-                                      0,
-                                      80,
-                                      80,
-                                      0,
-                                      "Channels",
-                                      {0, nullptr},
-                                      {0, nullptr},
-                                      "MS Sans Serif",
-                                      8,
-                                      0,
-                                      0,
-                                      0,
-                                      kItems,
-                                      static_cast<UINT>(std::size(kItems))};
-
 INT_PTR CALLBACK dialog_proc(HWND, UINT msg, WPARAM, LPARAM) {
     return msg == WM_INITDIALOG;
 }
-
 
 RECT in_parent(HWND hwnd) {
     RECT r;
@@ -69,7 +35,8 @@ TEST(TrackbarInDialog, MainWindowColumns) {
     Harness h;
     dw::controls::register_trackbar();
     dw::controls::register_edit();
-    HWND dialog = CreateDialogIndirectParamA(nullptr, &kDialog, nullptr, dialog_proc, 0);
+    HWND dialog = CreateDialogIndirectParamA(nullptr, &dw::test::dyewell::kMainDialog, nullptr,
+                                             dialog_proc, 0);
     ASSERT_NE(dialog, nullptr);
     pump_dialog(dialog);
     HWND red = GetDlgItem(dialog, 1000), green = GetDlgItem(dialog, 1001);

@@ -1,6 +1,8 @@
-// The options dialog's magnifier fields built by the dialog manager: each
-// up-down takes the field before it in the template as its buddy, joins
-// its right edge, and steps it from the keyboard through the dialog.
+// The options dialog's template built by the dialog manager, and its
+// magnifier fields: each up-down takes the field before it in the template
+// as its buddy, joins its right edge, and steps it from the keyboard
+// through the dialog.
+#include "dyewell_dialogs.h"
 #include "harness.h"
 #include "modeless_dialog.h"
 #include "msg_sequence.h"
@@ -15,51 +17,6 @@ using namespace dw::test;
 
 namespace {
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kLabel = kChild | SS_RIGHT | SS_CENTERIMAGE;
-constexpr DWORD kNumber = kChild | ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kSpin = kChild | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
-
-const dw::res::DialogItem kItems[] = {
-    {1,
-     "Button",
-     {0, "OK"},
-     145,
-     10,
-     50,
-     14,
-     kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP,
-     0,
-     0},
-    {0xFFFF, "Static", {0, "Window Si&ze"}, 32, 45, 45, 12, kLabel, 0, 0},
-    {1045, "Edit", {0, ""}, 83, 45, 43, 12, kNumber, 0, 0},
-    {1047, "msctls_updown32", {0, ""}, 136, 45, 9, 12, kSpin, 0, 0},
-    {0xFFFF, "Static", {0, "&Pixels Shown"}, 31, 60, 46, 12, kLabel | WS_GROUP, 0, 0},
-    {1046, "Edit", {0, ""}, 83, 60, 43, 12, kNumber, 0, 0},
-    {1048, "msctls_updown32", {0, ""}, 136, 60, 9, 12, kSpin, 0, 0},
-};
-
-const dw::res::DialogTemplate kDialog{{134, nullptr},
-                                      false,
-                                      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
-                                          DS_MODALFRAME | DS_SETFONT,
-                                      0,
-                                      0,
-                                      0,
-                                      202,
-                                      90,
-                                      0,
-                                      "Options",
-                                      {0, nullptr},
-                                      {0, nullptr},
-                                      "MS Sans Serif",
-                                      8,
-                                      0,
-                                      0,
-                                      0,
-                                      kItems,
-                                      static_cast<UINT>(std::size(kItems))};
-
 INT_PTR CALLBACK dialog_proc(HWND dialog, UINT msg, WPARAM, LPARAM) {
     if (msg != WM_INITDIALOG)
         return FALSE;
@@ -70,7 +27,6 @@ INT_PTR CALLBACK dialog_proc(HWND dialog, UINT msg, WPARAM, LPARAM) {
     SetDlgItemTextA(dialog, 1046, "9");
     return TRUE;
 }
-
 
 std::string text_of(HWND hwnd) {
     char buf[32] = {};
@@ -84,7 +40,8 @@ TEST(UpDownInDialog, OptionsMagnifierFields) {
     Harness h;
     dw::controls::register_edit();
     dw::controls::register_updown();
-    HWND dialog = CreateDialogIndirectParamA(nullptr, &kDialog, nullptr, dialog_proc, 0);
+    HWND dialog = CreateDialogIndirectParamA(nullptr, &dw::test::dyewell::kOptionsDialog, nullptr,
+                                             dialog_proc, 0);
     ASSERT_NE(dialog, nullptr);
     pump_dialog(dialog);
     HWND size = GetDlgItem(dialog, 1045), size_spin = GetDlgItem(dialog, 1047);

@@ -35,10 +35,13 @@ constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0
 
 TEST(Painting, ChildrenAreClippedToTheParentAndSiblingsDoNotOverlap) {
     Harness h;
-    HWND top = create_test_window("top", WS_POPUP | WS_VISIBLE, {100, 100, 200, 200}, nullptr, solid(kRed));
+    HWND top = create_test_window("top", WS_POPUP | WS_VISIBLE, {100, 100, 200, 200}, nullptr,
+                                  solid(kRed));
     // "over" is created first, so it is above "under" in z-order.
-    HWND over = create_test_window("over", WS_CHILD | WS_VISIBLE, {10, 10, 40, 40}, top, solid(kGreen));
-    HWND under = create_test_window("under", WS_CHILD | WS_VISIBLE, {30, 30, 150, 60}, top, solid(kBlue));
+    HWND over =
+        create_test_window("over", WS_CHILD | WS_VISIBLE, {10, 10, 40, 40}, top, solid(kGreen));
+    HWND under =
+        create_test_window("under", WS_CHILD | WS_VISIBLE, {30, 30, 150, 60}, top, solid(kBlue));
     ASSERT_TRUE(over && under);
     h.pump();
     EXPECT_EQ(h.screen_pixel(100 + 5, 100 + 5), kRed);
@@ -54,7 +57,8 @@ TEST(Painting, ChildrenAreClippedToTheParentAndSiblingsDoNotOverlap) {
 TEST(Painting, UpdateNowPaintsBeforeReturningAndValidates) {
     Harness h;
     int paints = 0;
-    HWND top = create_test_window("top", WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, nullptr, solid(kRed, &paints));
+    HWND top = create_test_window("top", WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, nullptr,
+                                  solid(kRed, &paints));
     h.pump();
     EXPECT_EQ(paints, 1);
     InvalidateRect(top, nullptr, TRUE);
@@ -78,8 +82,10 @@ TEST(Painting, ParentInvalidationRepaintsItsChildrenAfterIt) {
             return paint(hw, m, wp, lp);
         };
     };
-    HWND top = create_test_window("top", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, tracking("parent", kRed));
-    create_test_window("child", WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, top, tracking("child", kGreen));
+    HWND top = create_test_window("top", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr,
+                                  tracking("parent", kRed));
+    create_test_window("child", WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, top,
+                       tracking("child", kGreen));
     h.pump();
     order.clear();
     InvalidateRect(top, nullptr, TRUE);
@@ -91,9 +97,10 @@ TEST(Painting, ParentInvalidationRepaintsItsChildrenAfterIt) {
 TEST(Screen, TopmostWindowsStayAboveAndHiddenOnesDisappear) {
     Harness h;
     h.display().fill_desktop({0, 0, 1920, 1080}, 0x336699);
-    HWND low = create_test_window("low", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, solid(kRed));
-    HWND high = create_test_window("high", WS_POPUP | WS_VISIBLE, {50, 50, 150, 150}, nullptr, solid(kBlue),
-                                   WS_EX_TOPMOST);
+    HWND low =
+        create_test_window("low", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, solid(kRed));
+    HWND high = create_test_window("high", WS_POPUP | WS_VISIBLE, {50, 50, 150, 150}, nullptr,
+                                   solid(kBlue), WS_EX_TOPMOST);
     h.pump();
     EXPECT_EQ(h.screen_pixel(75, 75), kBlue);
     SetWindowPos(low, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -116,7 +123,8 @@ TEST(Screen, TopmostWindowsStayAboveAndHiddenOnesDisappear) {
 TEST(Screen, ScreenDcReadsWhatTheScreenShows) {
     Harness h;
     h.display().set_desktop_pixel({500, 400}, 0x123456);
-    HWND w = create_test_window("w", WS_POPUP | WS_VISIBLE, {600, 400, 700, 500}, nullptr, solid(kGreen));
+    HWND w = create_test_window("w", WS_POPUP | WS_VISIBLE, {600, 400, 700, 500}, nullptr,
+                                solid(kGreen));
     h.pump();
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(GetPixel(screen, 500, 400), RGB(0x12, 0x34, 0x56)); // the desktop holds 0x00RRGGBB
@@ -127,8 +135,8 @@ TEST(Screen, ScreenDcReadsWhatTheScreenShows) {
 
 TEST(Geometry, FrameLiesInsideTheWindowRectangle) {
     Harness h;
-    HWND w = create_test_window("w", WS_POPUP | WS_CAPTION | WS_SYSMENU, {100, 50, 400, 300}, nullptr, {},
-                                WS_EX_DLGMODALFRAME);
+    HWND w = create_test_window("w", WS_POPUP | WS_CAPTION | WS_SYSMENU, {100, 50, 400, 300},
+                                nullptr, {}, WS_EX_DLGMODALFRAME);
     RECT wr = h.window_rect(w), cr = h.client_rect_on_screen(w);
     EXPECT_EQ(wr.left, 100);
     EXPECT_EQ(wr.top, 50);

@@ -15,7 +15,7 @@ const dw::res::StringEntry kStrings[] = {
 const dw::res::Module kModule = {nullptr, 0, nullptr, 0, kStrings, 7, nullptr, 0};
 
 class FrameworkStrings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dw::res::register_module(m_instance, &kModule);
         AfxSetResourceHandle(m_instance);

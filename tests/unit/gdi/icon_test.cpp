@@ -2,6 +2,7 @@
 #include "canvas.h"
 
 #include "win32/internal/gdi_support.h"
+#include "win32/resources.h"
 
 #include <cstring>
 #include <vector>
@@ -174,11 +175,12 @@ TEST(Icons, IconFilesPickTheClosestSize) {
     EXPECT_EQ(dw::gdi::icon_from_bytes(junk, true, 0, 0, 0), nullptr);
 }
 
-// Drawn at another size than its own, an icon from a file shows the file's
-// image nearest that size (of two as near, the larger), whatever sizes the
-// file holds, stretched only when none fits: the caption's small icon and
-// the icons of every DPI come from the pictures made for them.
-TEST(Icons, DrawnAtAnotherSizeTheNearestImageOfTheFileShows) {
+// Drawn at another size than its own, an icon from the resources shows the
+// resource's image nearest that size (of two as near, the larger),
+// whatever sizes the resource holds, stretched only when none fits: the
+// caption's small icon and the icons of every DPI come from the pictures
+// made for them.
+TEST(Icons, DrawnAtAnotherSizeTheResourcesNearestImageShows) {
     const struct {
         std::vector<int> sizes;
         int drawn, shows;
@@ -188,8 +190,13 @@ TEST(Icons, DrawnAtAnotherSizeTheNearestImageOfTheFileShows) {
         {{16, 24, 32, 48}, 64, 48}, {{48, 24}, 32, 24},         {{32}, 16, 32},
     };
     for (const auto& c : cases) {
-        HICON icon =
-            dw::gdi::icon_from_bytes(icon_file(false, c.sizes), true, 0, 0, LR_DEFAULTSIZE);
+        const std::vector<uint8_t> file = icon_file(false, c.sizes);
+        const dw::res::BinaryResource icon_resource{
+            dw::res::Type::Icon, {128, nullptr}, file.data(), file.size()};
+        const dw::res::Module module{nullptr, 0, nullptr, 0, nullptr, 0, &icon_resource, 1};
+        const HINSTANCE instance = dw::res::allocate_instance();
+        dw::res::register_module(instance, &module);
+        HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(128));
         ASSERT_NE(icon, nullptr);
         Canvas canvas(70, 70, kRed);
         ASSERT_TRUE(DrawIconEx(canvas.dc(), 0, 0, icon, c.drawn, c.drawn, 0, nullptr, DI_NORMAL));
@@ -197,17 +204,12 @@ TEST(Icons, DrawnAtAnotherSizeTheNearestImageOfTheFileShows) {
         // Each image is filled with its own size in the blue channel.
         EXPECT_EQ(GetBValue(canvas.at(c.drawn - 1, c.drawn - 1)), c.shows)
             << "drawn at " << c.drawn << " from " << c.sizes.size() << " sizes";
-        // The handle keeps its own picture; a copy keeps the file.
+        // The handle keeps its own picture, the system icon size.
         int w = 0, h = 0;
         std::vector<uint32_t> argb;
         ASSERT_TRUE(dw::gdi::icon_argb(icon, w, h, argb));
         EXPECT_EQ(w, 32);
-        HICON copy = CopyIcon(icon);
-        canvas.clear(kRed);
-        DrawIconEx(canvas.dc(), 0, 0, copy, c.drawn, c.drawn, 0, nullptr, DI_NORMAL);
-        EXPECT_EQ(GetBValue(canvas.at(0, 0)), c.shows);
-        DestroyIcon(copy);
-        DestroyIcon(icon);
+        dw::res::register_module(instance, nullptr);
     }
 }
 

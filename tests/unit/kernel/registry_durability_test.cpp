@@ -1,9 +1,6 @@
 // What happens to a hive file when several processes write it, when a
 // writer dies half-way, and when the file on disk is damaged.
-#include "kernel_test.h"
-#include "win32/internal/registry_hive.h"
-#include "win32/internal/registry_store.h"
-#include "win32/kernel.h"
+#include "registry_fixture.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -11,43 +8,34 @@
 #include <set>
 
 using dw::registry::SaveStep;
-using dw::test::TempDir;
+using dw::test::kSettings;
 
 namespace {
 
-constexpr const char* kKey = "Software\\Quillmoor\\Dyewell\\Settings";
-
-class RegistryDurability : public ::testing::Test {
+class RegistryDurability : public dw::test::RegistryTest {
   protected:
-    TempDir m_dir;
-    dw::test::ScopedEnv m_config{"XDG_CONFIG_HOME", m_dir.path()};
-    std::string m_hive = m_dir.path() + "/dyewell/registry/HKEY_CURRENT_USER.reg";
-
     static LSTATUS write_values(const std::vector<std::pair<std::string, DWORD>>& values) {
         HKEY key = nullptr;
-        LSTATUS s = RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                    KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        LSTATUS s =
+            RegCreateKeyExA(HKEY_CURRENT_USER, kSettings, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr);
         if (s != ERROR_SUCCESS)
             return s;
         for (const auto& [name, v] : values)
             RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
         return RegCloseKey(key);
     }
-    dw::registry::ParseResult parse_disk() {
-        return dw::registry::parse_hive(dw::test::read_file(m_hive), "HKEY_CURRENT_USER");
-    }
     std::map<std::string, DWORD> disk_values() {
         std::map<std::string, DWORD> out;
-        auto parsed = parse_disk();
-        EXPECT_FALSE(parsed.damaged);
-        if (const auto* k = parsed.hive.find_key(kKey))
+        const dw::registry::Hive hive = on_disk();
+        if (const auto* k = hive.find_key(kSettings))
             for (const auto& [name, v] : k->values)
                 out[name] = v.data[0] | v.data[1] << 8 | v.data[2] << 16 | DWORD(v.data[3]) << 24;
         return out;
     }
     std::vector<std::string> files_beside() {
         std::vector<std::string> names;
-        DIR* d = ::opendir((m_dir.path() + "/dyewell/registry").c_str());
+        DIR* d = ::opendir(registry_dir().c_str());
         while (dirent* e = d ? ::readdir(d) : nullptr)
             if (e->d_name[0] != '.')
                 names.push_back(e->d_name);
@@ -99,9 +87,9 @@ TEST_F(RegistryDurability, AWriterKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) 
     for (int i = 0; i < dw::registry::kSaveStepCount; ++i) {
         const auto step = static_cast<SaveStep>(i);
         SCOPED_TRACE("killed at step " + std::to_string(i));
-        ::unlink(m_hive.c_str());
+        ::unlink(hive_file().c_str());
         ASSERT_EQ(write_values({{"old", 1}, {"kept", 7}}), ERROR_SUCCESS);
-        const std::string old_text = dw::test::read_file(m_hive);
+        const std::string old_text = dw::test::read_file(hive_file());
         const pid_t child = dw::test::fork_child([step] {
             g_kill_at = step;
             dw::registry::set_save_hook(kill_at_step);
@@ -113,7 +101,7 @@ TEST_F(RegistryDurability, AWriterKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) 
 
         const auto values = disk_values();
         if (step < SaveStep::Renamed) {
-            EXPECT_EQ(dw::test::read_file(m_hive), old_text);
+            EXPECT_EQ(dw::test::read_file(hive_file()), old_text);
         } else {
             EXPECT_EQ(values, (std::map<std::string, DWORD>{{"kept", 7}, {"new", 3}, {"old", 2}}));
         }
@@ -137,10 +125,10 @@ TEST_F(RegistryDurability, ADamagedHiveIsReadAsFarAsItIsGoodAndKeptBeforeTheNext
                                 "\"lost\"=dword:00000001\n"
                                 "[HKEY_CURRENT_USER\\Software\\Another]\n"
                                 "\"theirs\"=\"kept too\"\n";
-    dw::test::write_file(m_hive, damaged);
+    dw::test::write_file(hive_file(), damaged);
 
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettings, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     DWORD v = 0, size = 4;
     EXPECT_EQ(RegQueryValueExA(key, "nTop", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size),
               ERROR_SUCCESS);
@@ -155,10 +143,10 @@ TEST_F(RegistryDurability, ADamagedHiveIsReadAsFarAsItIsGoodAndKeptBeforeTheNext
               ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 
-    EXPECT_EQ(dw::test::read_file(m_hive + ".damaged-1"), damaged);
+    EXPECT_EQ(dw::test::read_file(hive_file() + ".damaged-1"), damaged);
     auto parsed = parse_disk();
     EXPECT_FALSE(parsed.damaged);
-    const auto* k = parsed.hive.find_key(kKey);
+    const auto* k = parsed.hive.find_key(kSettings);
     ASSERT_NE(k, nullptr);
     std::set<std::string> names;
     for (const auto& [name, value] : k->values)
@@ -169,5 +157,5 @@ TEST_F(RegistryDurability, ADamagedHiveIsReadAsFarAsItIsGoodAndKeptBeforeTheNext
 
     // The file is good again: later writes make no further backups.
     ASSERT_EQ(write_values({{"again", 1}}), ERROR_SUCCESS);
-    EXPECT_FALSE(dw::test::file_exists(m_hive + ".damaged-2"));
+    EXPECT_FALSE(dw::test::file_exists(hive_file() + ".damaged-2"));
 }

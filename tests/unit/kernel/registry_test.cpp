@@ -1,49 +1,11 @@
 // The registry functions over a hive file in a private configuration
 // directory of each test.
-#include "kernel_test.h"
-#include "win32/internal/registry_hive.h"
-#include "win32/internal/registry_store.h"
-#include "win32/kernel.h"
+#include "registry_fixture.h"
 
 #include <cstring>
 
-using dw::test::TempDir;
-
-namespace {
-
-constexpr const char* kSettings = "Software\\Quillmoor\\Dyewell\\Settings";
-
-class RegistryApi : public ::testing::Test {
-  protected:
-    TempDir m_dir;
-    dw::test::ScopedEnv m_config{"XDG_CONFIG_HOME", m_dir / "config"};
-
-    std::string hive_file(const char* root = "HKEY_CURRENT_USER") {
-        return m_dir / "config" + std::string("/dyewell/registry/") + root + ".reg";
-    }
-    // The hive as another process would read it from disk.
-    dw::registry::Hive on_disk(const char* root = "HKEY_CURRENT_USER") {
-        auto parsed = dw::registry::parse_hive(dw::test::read_file(hive_file(root)), root);
-        EXPECT_FALSE(parsed.damaged);
-        return parsed.hive;
-    }
-    HKEY create(const char* path, DWORD* disposition = nullptr) {
-        HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, nullptr, &key, disposition),
-                  ERROR_SUCCESS);
-        return key;
-    }
-    static LSTATUS set_dword(HKEY key, const char* name, DWORD v) {
-        return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
-    }
-    static LSTATUS set_string(HKEY key, const char* name, const std::string& s) {
-        return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(s.c_str()),
-                              static_cast<DWORD>(s.size() + 1));
-    }
-};
-
-} // namespace
+using dw::test::kSettings;
+using RegistryApi = dw::test::RegistryTest;
 
 TEST_F(RegistryApi, EveryValueKindIsOnDiskWhenTheKeyCloses) {
     DWORD disposition = 0;

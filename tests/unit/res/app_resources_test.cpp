@@ -1,8 +1,10 @@
 // Dyewell's compiled resources: the three dialog templates control by
 // control, the corner menu, the strings, the corner bitmaps pixel by pixel
 // and the icon's images and masks.
+#include "dyewell_dialogs.h"
 #include "dyewell_resources.h"
 #include "resource.h"
+#include "win32/internal/gdi_support.h"
 #include "win32/windows.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 // The template styles below rest on these documented values.
 static_assert(WS_CHILD == 0x40000000L && WS_VISIBLE == 0x10000000L && WS_GROUP == 0x00020000L &&
@@ -42,126 +45,7 @@ namespace {
 
 using dw::res::DialogItem;
 using dw::res::DialogTemplate;
-
-struct Control {
-    DWORD id;
-    const char* class_name;
-    const char* text; // nullptr: the text is the icon ordinal text_id
-    short x, y, cx, cy;
-    DWORD style;
-    DWORD ex_style;
-    WORD text_id;
-};
-
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kSlider = kChild | TBS_VERT | TBS_BOTH | TBS_NOTICKS | TBS_ENABLESELRANGE;
-constexpr DWORD kValueEdit = kChild | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kHiddenLabel = WS_CHILD | SS_LEFT | WS_GROUP;
-constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
-constexpr DWORD kCheck = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD kCorner = kChild | BS_OWNERDRAW | WS_TABSTOP;
-constexpr DWORD kLabel = kChild | SS_LEFT | WS_GROUP;
-constexpr DWORD kRightLabel = kChild | SS_RIGHT | SS_CENTERIMAGE;
-constexpr DWORD kGroupBox = kChild | BS_GROUPBOX | WS_GROUP;
-constexpr DWORD kNumber = kChild | ES_RIGHT | ES_NUMBER | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kSpin = kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
-constexpr DWORD kTextEdit = kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kNone = 0xFFFF; // the number of every unnumbered control
-
-// The main window, in template order.
-const Control kMainDialog[] = {
-    {1000, "msctls_trackbar32", "", 7, 7, 18, 57, kSlider | WS_GROUP | WS_TABSTOP, 0},
-    {1001, "msctls_trackbar32", "", 28, 7, 18, 57, kSlider | WS_TABSTOP, 0},
-    {1002, "msctls_trackbar32", "", 49, 7, 18, 57, kSlider | WS_TABSTOP, 0},
-    {kNone, "Static", "&R", 11, 0, 8, 8, kHiddenLabel, 0},
-    {1022, "Edit", "", 7, 64, 18, 12, kValueEdit, WS_EX_CLIENTEDGE},
-    {kNone, "Static", "&G", 32, 0, 8, 8, kHiddenLabel, 0},
-    {1023, "Edit", "", 27, 64, 18, 12, kValueEdit, 0},
-    {kNone, "Static", "&B", 53, 0, 8, 8, kHiddenLabel, 0},
-    {1024, "Edit", "", 48, 64, 18, 12, kValueEdit, 0},
-    {1020, "Button", "Re&set", 71, 7, 32, 14, kPush | WS_GROUP, 0},
-    {1006, "Button", "&Copy", 109, 7, 32, 14, kPush, 0},
-    {1004, "Button", "&Options", 148, 7, 32, 14, kPush, 0},
-    {1008, "Button", "&Foreground", 71, 25, 54, 10, kRadio | WS_GROUP, 0},
-    {1009, "Button", "Bac&kground", 71, 38, 54, 10, kRadio, 0},
-    {1012, "Button", "&Hexadecimal", 71, 51, 54, 10, kCheck | WS_GROUP, 0},
-    {1021, "Button", "&Web Safe", 133, 51, 47, 10, kCheck, 0},
-    {1010, "Button", "&Pick Colour", 71, 64, 54, 14, kCheck | BS_PUSHLIKE | WS_GROUP, 0},
-    {1040, "Button", "&Magnify", 133, 66, 41, 10, kCheck, 0},
-    {1016, "Button", "", 157, 25, 11, 11, kCorner | WS_GROUP, 0},
-    {1018, "Button", "", 157, 36, 11, 11, kCorner, 0},
-    {1017, "Button", "", 169, 25, 11, 11, kCorner, 0},
-    {1019, "Button", "", 169, 36, 11, 11, kCorner, 0},
-    {1003, "Static", "Sample Display", 7, 81, 173, 50,
-     kChild | SS_CENTER | SS_NOTIFY | SS_CENTERIMAGE | WS_GROUP, WS_EX_CLIENTEDGE},
-};
-
-const Control kOptionsDialog[] = {
-    {IDOK, "Button", "OK", 145, 10, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0},
-    {IDCANCEL, "Button", "Cancel", 145, 28, 50, 14, kPush, 0},
-    {1025, "Button", "&Default", 145, 66, 50, 14, kPush, 0},
-    {kNone, "Button", "Main Window Position", 7, 7, 128, 26, kGroupBox, 0},
-    {1051, "Button", "&Always On Top", 12, 17, 65, 10, kCheck, 0},
-    {kNone, "Button", "Magnifier", 7, 36, 128, 44, kGroupBox, 0},
-    {kNone, "Static", "Window Si&ze", 32, 45, 45, 12, kRightLabel, 0},
-    {1045, "Edit", "", 83, 45, 43, 12, kNumber | ES_AUTOHSCROLL, 0},
-    {1047, "msctls_updown32", "", 136, 45, 9, 12, kSpin, 0},
-    {kNone, "Static", "&Pixels Shown", 31, 60, 46, 12, kRightLabel | WS_GROUP, 0},
-    {1046, "Edit", "", 83, 60, 43, 12, kNumber | ES_AUTOHSCROLL, 0},
-    {1048, "msctls_updown32", "", 136, 60, 9, 12, kSpin, 0},
-    {kNone, "Button", "Sample Display", 7, 84, 188, 89, kGroupBox, 0},
-    {1026, "Button", "S&hape", 12, 94, 37, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
-    {1027, "Button", "&Text", 12, 137, 30, 13, kRadio | WS_TABSTOP, 0},
-    {1028, "Button", "&Rectangle", 54, 94, 49, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
-    {1029, "Button", "Tria&ngle", 54, 108, 41, 12, kRadio | WS_TABSTOP, 0},
-    {1030, "Button", "&Ellipse", 54, 122, 36, 12, kRadio | WS_TABSTOP, 0},
-    {1037, "Static", "Hei&ght", 110, 94, 25, 12, kRightLabel | WS_GROUP, 0},
-    {1031, "Edit", "", 142, 94, 43, 12, kNumber, 0},
-    {1033, "msctls_updown32", "", 186, 94, 9, 12, kSpin, 0},
-    {1038, "Static", "&Width", 111, 108, 24, 12, kRightLabel | WS_GROUP, 0},
-    {1032, "Edit", "", 142, 108, 43, 12, kNumber, 0},
-    {1034, "msctls_updown32", "", 186, 108, 9, 12, kSpin, 0},
-    {1007, "Button", "&Font ...", 12, 152, 38, 14, kPush, 0},
-    {1057, "Button", "Sa&mple", 54, 137, 39, 12, kRadio | WS_GROUP | WS_TABSTOP, 0},
-    {1054, "Button", "Cursor &Screen Coordinates", 54, 152, 98, 12, kRadio | BS_VCENTER, 0},
-    {1035, "Edit", "", 96, 137, 90, 12, kTextEdit | WS_GROUP, 0},
-    {kNone, "Button", "\"Copy to Clipboard\" Formatting Strings", 7, 178, 188, 44, kGroupBox, 0},
-    {kNone, "Static", "De&cimal", 51, 187, 26, 12, kRightLabel | WS_GROUP, 0},
-    {1049, "Edit", "", 83, 187, 103, 12, kTextEdit, 0},
-    {kNone, "Static", "He&xadecimal", 35, 202, 42, 12, kRightLabel | WS_GROUP, 0},
-    {1050, "Edit", "", 83, 202, 103, 12, kTextEdit, 0},
-};
-
-const Control kAboutDialog[] = {
-    {IDOK, "Button", "OK", 166, 7, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0},
-    {kNone, "Static", nullptr, 13, 15, 20, 20, kChild | SS_ICON, 0, 128},
-    {kNone, "Static", "Dyewell Version 1.0 (beta)", 44, 7, 79, 8, kLabel | SS_NOPREFIX, 0},
-    {kNone, "Static", "(c) 2003", 44, 22, 28, 8, kLabel, 0},
-    {1041, "Static", "Ida Lark", 74, 22, 33, 8, kLabel, 0},
-    {kNone, "Static", "Based on", 44, 37, 31, 8, kLabel, 0},
-    {1043, "Static", "Swatchling", 76, 37, 56, 8, kLabel, 0},
-    {kNone, "Static", "by Oren Pell", 133, 37, 50, 8, kLabel, 0},
-    {1042, "Static", "", 195, 25, 20, 20, kChild | SS_ICON, 0},
-};
-
-struct DialogCase {
-    WORD id;
-    const char* caption;
-    DWORD style;
-    DWORD ex_style;
-    short cx, cy;
-    std::span<const Control> controls;
-};
-
-constexpr DWORD kModalFrame = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
-
-const DialogCase kDialogs[] = {
-    {102, "Dyewell", kModalFrame | WS_VISIBLE | WS_MINIMIZEBOX, WS_EX_APPWINDOW, 187, 138,
-     kMainDialog},
-    {134, "Dyewell Options", kModalFrame, 0, 202, 230, kOptionsDialog},
-    {100, "About Dyewell", kModalFrame, 0, 223, 52, kAboutDialog},
-};
+namespace dyewell = dw::test::dyewell;
 
 class AppResources : public ::testing::Test {
   protected:
@@ -177,34 +61,35 @@ class AppResources : public ::testing::Test {
 HINSTANCE AppResources::s_instance = nullptr;
 
 TEST_F(AppResources, DialogTemplatesHoldTheirControlsInTemplateOrder) {
-    for (const DialogCase& want : kDialogs) {
-        SCOPED_TRACE("dialog " + std::to_string(want.id));
-        const DialogTemplate* d = dw::res::find_dialog(s_instance, MAKEINTRESOURCEA(want.id));
+    for (const DialogTemplate* want : dyewell::kDialogs) {
+        SCOPED_TRACE("dialog " + std::to_string(want->name.id));
+        const DialogTemplate* d = dw::res::find_dialog(s_instance, MAKEINTRESOURCEA(want->name.id));
         ASSERT_NE(d, nullptr);
-        EXPECT_STREQ(d->caption, want.caption);
-        EXPECT_EQ(d->style, want.style);
-        EXPECT_EQ(d->ex_style, want.ex_style);
+        EXPECT_STREQ(d->caption, want->caption);
+        EXPECT_EQ(d->style, want->style);
+        EXPECT_EQ(d->ex_style, want->ex_style);
         EXPECT_EQ((std::array{d->x, d->y, d->cx, d->cy}),
-                  (std::array<short, 4>{0, 0, want.cx, want.cy}));
-        EXPECT_STREQ(d->font_face, "MS Sans Serif");
-        EXPECT_EQ(d->point_size, 8);
-        ASSERT_EQ(d->item_count, want.controls.size());
-        for (size_t i = 0; i < want.controls.size(); ++i) {
-            const Control& c = want.controls[i];
+                  (std::array{want->x, want->y, want->cx, want->cy}));
+        EXPECT_STREQ(d->font_face, want->font_face);
+        EXPECT_EQ(d->point_size, want->point_size);
+        EXPECT_EQ(d->weight, want->weight);
+        EXPECT_EQ(d->charset, want->charset);
+        ASSERT_EQ(d->item_count, want->item_count);
+        for (UINT i = 0; i < want->item_count; ++i) {
+            const DialogItem& c = want->items[i];
             const DialogItem& got = d->items[i];
             SCOPED_TRACE("control #" + std::to_string(i + 1) + ", id " + std::to_string(c.id));
             EXPECT_EQ(got.id, c.id);
             EXPECT_STREQ(got.class_name, c.class_name);
-            if (c.text) {
-                EXPECT_EQ(got.text.id, 0);
-                EXPECT_STREQ(got.text.text, c.text);
-            } else {
-                EXPECT_EQ(got.text.id, c.text_id);
+            EXPECT_EQ(got.text.id, c.text.id);
+            if (!c.text.id) {
+                EXPECT_STREQ(got.text.text, c.text.text);
             }
             EXPECT_EQ((std::array{got.x, got.y, got.cx, got.cy}),
                       (std::array{c.x, c.y, c.cx, c.cy}));
             EXPECT_EQ(got.style, c.style);
             EXPECT_EQ(got.ex_style, c.ex_style);
+            EXPECT_EQ(got.help_id, c.help_id);
         }
     }
 }
@@ -212,7 +97,7 @@ TEST_F(AppResources, DialogTemplatesHoldTheirControlsInTemplateOrder) {
 TEST_F(AppResources, MainWindowStylesHaveTheirDocumentedNumbers) {
     const DialogTemplate* d = dw::res::find_dialog(s_instance, MAKEINTRESOURCEA(102));
     ASSERT_NE(d, nullptr);
-    ASSERT_EQ(d->item_count, std::size(kMainDialog));
+    ASSERT_EQ(d->item_count, std::size(dyewell::kMainItems));
     EXPECT_EQ(d->style, 0x90CA00C0u);
     EXPECT_EQ(d->items[0].style, 0x5003003Au);  // red slider
     EXPECT_EQ(d->items[3].style, 0x40020000u);  // hidden "&R"
@@ -267,9 +152,9 @@ TEST_F(AppResources, EveryNumberedControlHasATooltipExceptTheOnesWithout) {
     // The up-downs and the two shape labels of the options dialog show no
     // tip, and the About box has no string tooltips at all.
     const std::set<DWORD> without = {1033, 1034, 1037, 1038, 1047, 1048, 1041, 1042, 1043};
-    for (const DialogCase& dialog : kDialogs) {
-        for (const Control& c : dialog.controls) {
-            if (c.id == kNone)
+    for (const DialogTemplate* dialog : dyewell::kDialogs) {
+        for (const DialogItem& c : std::span(dialog->items, dialog->item_count)) {
+            if (c.id == dyewell::kNone)
                 continue;
             bool has_string = dw::res::find_string(s_instance, c.id) != nullptr;
             EXPECT_EQ(has_string, !without.count(c.id)) << "control " << c.id;
@@ -337,48 +222,161 @@ TEST_F(AppResources, CornerBitmapsAreBlackTrianglesOnGrey) {
     }
 }
 
-TEST_F(AppResources, IconHoldsBothSizesWithMasks) {
-    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
-    ASSERT_GE(ico.size(), 6u);
+// One image of the application icon: its directory entry's size and where
+// the image lies in the file.
+struct IconEntry {
+    int size = 0;
+    Dib dib;
+    // Whether the AND mask lets the desktop through at (x, y).
+    bool transparent(int x, int y) const {
+        const size_t xor_size = static_cast<size_t>(size) * size / 2;
+        const size_t stride = (static_cast<size_t>(size) + 31) / 32 * 4;
+        const size_t row = 40 + 16 * 4 + xor_size + static_cast<size_t>(size - 1 - y) * stride;
+        return dib.bytes[row + static_cast<size_t>(x) / 8] & (0x80 >> (x % 8));
+    }
+};
+
+std::vector<IconEntry> icon_entries(std::span<const uint8_t> ico) {
     auto u16 = [&](size_t at) { return ico[at] | ico[at + 1] << 8; };
     auto u32 = [&](size_t at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
-    ASSERT_EQ(u16(2), 1); // an icon
-    ASSERT_EQ(u16(4), 2);
+    std::vector<IconEntry> out;
+    if (ico.size() < 6 || u16(2) != 1)
+        return out;
+    for (int e = 0; e < u16(4); ++e) {
+        const size_t entry = 6 + 16 * static_cast<size_t>(e);
+        EXPECT_EQ(ico[entry], ico[entry + 1]) << "a square image";
+        const uint32_t bytes = u32(entry + 8), offset = u32(entry + 12);
+        EXPECT_LE(static_cast<size_t>(offset) + bytes, ico.size());
+        if (static_cast<size_t>(offset) + bytes > ico.size())
+            return {};
+        out.push_back({ico[entry], Dib{ico.subspan(offset, bytes)}});
+    }
+    return out;
+}
+
+// The sizes the icon carries: the caption and taskbar's 16, 24 and 48 for
+// larger screens and the desktop's 48, and the classic 32.
+constexpr int kIconSizes[] = {16, 24, 32, 48};
+
+TEST_F(AppResources, IconHoldsEverySizeWithMasks) {
+    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
+    const std::vector<IconEntry> entries = icon_entries(ico);
+    ASSERT_EQ(entries.size(), std::size(kIconSizes));
     struct Probe {
         int x, y;
         bool transparent;
         COLORREF colour;
     };
-    // Per size: a corner that lets the desktop through and a swatch pixel.
-    const std::array<Probe, 2> probes[2] = {
-        {Probe{0, 0, true, 0}, Probe{5, 20, false, RGB(255, 0, 0)}},
-        {Probe{0, 0, true, 0}, Probe{1, 10, false, RGB(255, 0, 0)}}};
-    const int sizes[2] = {32, 16};
-    for (int e = 0; e < 2; ++e) {
-        SCOPED_TRACE("entry " + std::to_string(e));
-        size_t entry = 6 + 16 * static_cast<size_t>(e);
-        int size = sizes[e];
-        EXPECT_EQ(ico[entry], size);
-        EXPECT_EQ(ico[entry + 1], size);
-        uint32_t bytes = u32(entry + 8), offset = u32(entry + 12);
-        ASSERT_LE(static_cast<size_t>(offset) + bytes, ico.size());
-        Dib dib{ico.subspan(offset, bytes)};
+    // Per size: a corner that lets the desktop through, a pixel of the
+    // swatch's red square and one of its yellow square.
+    const std::array<Probe, 3> probes[] = {
+        {Probe{0, 0, true, 0}, Probe{1, 10, false, RGB(255, 0, 0)},
+         Probe{10, 13, false, RGB(255, 255, 0)}},
+        {Probe{0, 0, true, 0}, Probe{3, 15, false, RGB(255, 0, 0)},
+         Probe{12, 21, false, RGB(255, 255, 0)}},
+        {Probe{0, 0, true, 0}, Probe{5, 20, false, RGB(255, 0, 0)},
+         Probe{16, 28, false, RGB(255, 255, 0)}},
+        {Probe{0, 0, true, 0}, Probe{5, 30, false, RGB(255, 0, 0)},
+         Probe{25, 43, false, RGB(255, 255, 0)}},
+    };
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const IconEntry& entry = entries[e];
+        const int size = kIconSizes[e];
+        SCOPED_TRACE("entry " + std::to_string(e) + ", " + std::to_string(size) + " px");
+        ASSERT_EQ(entry.size, size);
+        const Dib& dib = entry.dib;
         EXPECT_EQ(dib.width(), size);
         EXPECT_EQ(dib.height(), 2 * size); // colour and AND mask
         EXPECT_EQ(dib.bit_count(), 4);
-        size_t xor_size = static_cast<size_t>(size) * size / 2;
-        size_t mask_stride = (static_cast<size_t>(size) + 31) / 32 * 4;
-        size_t mask = 40 + 16 * 4 + xor_size;
-        ASSERT_EQ(bytes, mask + mask_stride * size);
+        const size_t xor_size = static_cast<size_t>(size) * size / 2;
+        const size_t mask_stride = (static_cast<size_t>(size) + 31) / 32 * 4;
+        ASSERT_EQ(dib.bytes.size(), 40 + 16 * 4 + xor_size + mask_stride * size);
         for (const Probe& p : probes[e]) {
-            size_t row = mask + static_cast<size_t>(size - 1 - p.y) * mask_stride;
-            bool transparent = dib.bytes[row + p.x / 8] & (0x80 >> (p.x % 8));
-            EXPECT_EQ(transparent, p.transparent) << p.x << "," << p.y;
-            int index = dib.index(p.x, p.y, size);
-            EXPECT_EQ(dib.palette(index), p.transparent ? RGB(0, 0, 0) : p.colour)
+            EXPECT_EQ(entry.transparent(p.x, p.y), p.transparent) << p.x << "," << p.y;
+            EXPECT_EQ(dib.palette(dib.index(p.x, p.y, size)),
+                      p.transparent ? RGB(0, 0, 0) : p.colour)
                 << p.x << "," << p.y;
         }
     }
+}
+
+// What an image of the icon shows over a background: its pixels, and the
+// background where the mask lets it through.
+COLORREF shown(const IconEntry& entry, int x, int y, COLORREF background) {
+    return entry.transparent(x, y) ? background
+                                   : entry.dib.palette(entry.dib.index(x, y, entry.size));
+}
+
+// Asked for one of its sizes, the loader takes that image as it stands:
+// every pixel and every transparent one of the file, nothing scaled.
+TEST_F(AppResources, EachIconSizeLoadsItsOwnImage) {
+    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
+    const std::vector<IconEntry> entries = icon_entries(ico);
+    ASSERT_EQ(entries.size(), std::size(kIconSizes));
+    for (const IconEntry& entry : entries) {
+        for (UINT flags : {0u, static_cast<UINT>(LR_SHARED)}) {
+            SCOPED_TRACE(std::to_string(entry.size) + " px, flags " + std::to_string(flags));
+            HICON icon = static_cast<HICON>(LoadImageA(s_instance, MAKEINTRESOURCEA(128),
+                                                       IMAGE_ICON, entry.size, entry.size, flags));
+            ASSERT_NE(icon, nullptr);
+            int w = 0, h = 0;
+            std::vector<uint32_t> argb;
+            ASSERT_TRUE(dw::gdi::icon_argb(icon, w, h, argb));
+            ASSERT_EQ(w, entry.size);
+            ASSERT_EQ(h, entry.size);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    // Transparent pixels come out black, whatever their colour.
+                    const COLORREF c = shown(entry, x, y, RGB(0, 0, 0));
+                    const uint32_t alpha = entry.transparent(x, y) ? 0 : 0xFF000000u;
+                    const uint32_t want =
+                        alpha | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+                    const uint32_t got = argb[static_cast<size_t>(y) * w + x];
+                    wrong += (got >> 24 ? got : 0) != want;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            if (!flags)
+                DestroyIcon(icon);
+        }
+    }
+}
+
+// The window's icon is LoadIconA's, 32 pixels at 96 dpi; drawn at another
+// size (the caption's 16 pixels, larger screens' 24 and 48) it shows the
+// image made for that size.
+TEST_F(AppResources, TheLoadedIconDrawsEachSizeFromItsOwnImage) {
+    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
+    const std::vector<IconEntry> entries = icon_entries(ico);
+    ASSERT_EQ(entries.size(), std::size(kIconSizes));
+    HICON icon = LoadIconA(s_instance, MAKEINTRESOURCEA(128));
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    ASSERT_TRUE(dw::gdi::icon_argb(icon, w, h, argb));
+    EXPECT_EQ(w, 32);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 48, 48);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF background = RGB(255, 0, 255);
+    HBRUSH brush = CreateSolidBrush(background);
+    for (const IconEntry& entry : entries) {
+        SCOPED_TRACE(std::to_string(entry.size) + " px");
+        const RECT all{0, 0, 48, 48};
+        FillRect(dc, &all, brush);
+        ASSERT_TRUE(DrawIconEx(dc, 0, 0, icon, entry.size, entry.size, 0, nullptr, DI_NORMAL));
+        int wrong = 0;
+        for (int y = 0; y < entry.size; ++y)
+            for (int x = 0; x < entry.size; ++x)
+                wrong += GetPixel(dc, x, y) != shown(entry, x, y, background);
+        EXPECT_EQ(wrong, 0);
+    }
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "win32/controls.h"
 #include "win32/internal/standard_classes.h"
 
-void InitCommonControls() { dw::user::register_standard_classes(); }
+void InitCommonControls() {
+    dw::user::register_standard_classes();
+}
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
     if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX))

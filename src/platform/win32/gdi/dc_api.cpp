@@ -193,22 +193,38 @@ using State = decltype(Dc::state);
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
     return set_attribute<COLORREF>(hdc, &State::text_color, color & 0xFFFFFF, CLR_INVALID);
 }
-COLORREF GetTextColor(HDC hdc) { return get_attribute<COLORREF>(hdc, &State::text_color, CLR_INVALID); }
+COLORREF GetTextColor(HDC hdc) {
+    return get_attribute<COLORREF>(hdc, &State::text_color, CLR_INVALID);
+}
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
     return set_attribute<COLORREF>(hdc, &State::bk_color, color & 0xFFFFFF, CLR_INVALID);
 }
-COLORREF GetBkColor(HDC hdc) { return get_attribute<COLORREF>(hdc, &State::bk_color, CLR_INVALID); }
+COLORREF GetBkColor(HDC hdc) {
+    return get_attribute<COLORREF>(hdc, &State::bk_color, CLR_INVALID);
+}
 int SetBkMode(HDC hdc, int mode) {
     return set_attribute(hdc, &State::bk_mode, mode, 0, mode == TRANSPARENT || mode == OPAQUE);
 }
-int GetBkMode(HDC hdc) { return get_attribute(hdc, &State::bk_mode, 0); }
-UINT SetTextAlign(HDC hdc, UINT align) { return set_attribute<UINT>(hdc, &State::text_align, align, GDI_ERROR); }
-UINT GetTextAlign(HDC hdc) { return get_attribute<UINT>(hdc, &State::text_align, GDI_ERROR); }
+int GetBkMode(HDC hdc) {
+    return get_attribute(hdc, &State::bk_mode, 0);
+}
+UINT SetTextAlign(HDC hdc, UINT align) {
+    return set_attribute<UINT>(hdc, &State::text_align, align, GDI_ERROR);
+}
+UINT GetTextAlign(HDC hdc) {
+    return get_attribute<UINT>(hdc, &State::text_align, GDI_ERROR);
+}
 int SetPolyFillMode(HDC hdc, int mode) {
-    return set_attribute(hdc, &State::poly_fill_mode, mode, 0, mode == ALTERNATE || mode == WINDING);
+    return set_attribute(hdc, &State::poly_fill_mode, mode, 0,
+                         mode == ALTERNATE || mode == WINDING);
 }
-int GetPolyFillMode(HDC hdc) { return get_attribute(hdc, &State::poly_fill_mode, 0); }
+int GetPolyFillMode(HDC hdc) {
+    return get_attribute(hdc, &State::poly_fill_mode, 0);
+}
 int SetStretchBltMode(HDC hdc, int mode) {
-    return set_attribute(hdc, &State::stretch_mode, mode, 0, mode >= BLACKONWHITE && mode <= HALFTONE);
+    return set_attribute(hdc, &State::stretch_mode, mode, 0,
+                         mode >= BLACKONWHITE && mode <= HALFTONE);
 }
-int GetStretchBltMode(HDC hdc) { return get_attribute(hdc, &State::stretch_mode, 0); }
+int GetStretchBltMode(HDC hdc) {
+    return get_attribute(hdc, &State::stretch_mode, 0);
+}

@@ -13,8 +13,8 @@ using namespace dw::gdi;
 
 namespace dw::gdi {
 
-std::unique_ptr<Icon> build_icon(DibImage&& image, bool is_icon, POINT hotspot, int cx, int cy,
-                                 std::optional<display::Cursor> shape) {
+HICON make_icon(DibImage&& image, bool is_icon, POINT hotspot, int cx, int cy, bool permanent,
+                std::optional<display::Cursor> shape) {
     auto icon = std::make_unique<Icon>();
     const int w = image.pixels.width, h = image.pixels.height;
     if (w <= 0 || h <= 0)
@@ -38,26 +38,9 @@ std::unique_ptr<Icon> build_icon(DibImage&& image, bool is_icon, POINT hotspot, 
     icon->height = icon->color.height;
     icon->is_icon = is_icon;
     icon->hotspot = is_icon ? POINT{icon->width / 2, icon->height / 2} : hotspot;
-    icon->shape = shape ? shape : std::optional<display::Cursor>(display::Cursor::Arrow);
-    return icon;
-}
-
-HICON make_icon(DibImage&& image, bool is_icon, POINT hotspot, int cx, int cy, bool permanent,
-                std::optional<display::Cursor> shape) {
-    std::unique_ptr<Icon> icon = build_icon(std::move(image), is_icon, hotspot, cx, cy, shape);
-    if (!icon)
-        return nullptr;
     icon->permanent = permanent;
+    icon->shape = shape ? shape : std::optional<display::Cursor>(display::Cursor::Arrow);
     return add_object<HICON>(std::move(icon));
-}
-
-const Icon& picture_at(Icon& icon, int cx, int cy) {
-    if (!icon.source || (cx == icon.width && cy == icon.height))
-        return icon;
-    std::shared_ptr<const Icon>& picture = icon.at_size[{cx, cy}];
-    if (!picture)
-        picture = nearest_file_image(*icon.source, icon.is_icon, cx, cy);
-    return picture ? *picture : icon;
 }
 
 HICON icon_from_image(std::span<const uint8_t> image, bool is_icon, POINT hotspot, int cx, int cy,
@@ -160,21 +143,23 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, H
                 UINT flags) {
     (void)step; // animated cursors have one frame here
     Dc* dc = get_dc(hdc);
-    Icon* handle = lookup<Icon>(hicon);
-    if (!dc || !handle || cx < 0 || cy < 0)
+    Icon* icon = lookup<Icon>(hicon);
+    if (!dc || !icon || cx < 0 || cy < 0)
         return FALSE;
     if (cx == 0)
-        cx = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(handle->is_icon ? SM_CXICON : SM_CXCURSOR)
-                                      : handle->width;
+        cx = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(icon->is_icon ? SM_CXICON : SM_CXCURSOR)
+                                      : icon->width;
     if (cy == 0)
-        cy = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(handle->is_icon ? SM_CYICON : SM_CYCURSOR)
-                                      : handle->height;
+        cy = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(icon->is_icon ? SM_CYICON : SM_CYCURSOR)
+                                      : icon->height;
     if (cx <= 0 || cy <= 0 || !(flags & DI_NORMAL))
         return cx > 0 && cy > 0 ? TRUE : FALSE;
-    // An icon from a file with an image of another size shows that image
-    // (the caption's small icon is the file's 16-pixel picture, not the
-    // 32-pixel one thinned out), stretched only when no image fits exactly.
-    const Icon* icon = &picture_at(*handle, cx, cy);
+    // An icon from the resources drawn at another size shows the resource's
+    // own image for that size: the caption's 16-pixel icon is the picture
+    // drawn for 16 pixels, not the 32-pixel one shrunk.
+    if ((cx != icon->width || cy != icon->height) && !icon->resource.empty())
+        if (Icon* own = lookup<Icon>(resource_icon_at(*icon, cx, cy)))
+            icon = own;
     Surface s;
     if (!dc->begin(s))
         return TRUE;
@@ -231,7 +216,6 @@ HICON CopyIcon(HICON hicon) {
     copy->mask = i->mask;
     copy->alpha = i->alpha;
     copy->shape = i->shape;
-    copy->source = i->source;
     return add_object<HICON>(std::move(copy));
 }
 

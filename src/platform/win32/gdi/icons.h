@@ -10,28 +10,21 @@
 namespace dw::gdi {
 
 // An icon from a decoded image (colour, mask, optional alpha), resized to
-// cx x cy when those are positive and differ; build_icon makes it without
-// a handle.
+// cx x cy when those are positive and differ.
 HICON make_icon(DibImage&& image, bool is_icon, POINT hotspot, int cx, int cy, bool permanent,
                 std::optional<display::Cursor> shape = std::nullopt);
-std::unique_ptr<Icon> build_icon(DibImage&& image, bool is_icon, POINT hotspot, int cx, int cy,
-                                 std::optional<display::Cursor> shape = std::nullopt);
 // An icon from the in-memory icon-image layout (header, colour table,
 // colour bits, mask bits).
 HICON icon_from_image(std::span<const uint8_t> image, bool is_icon, POINT hotspot, int cx, int cy,
                       bool permanent, std::optional<display::Cursor> shape = std::nullopt);
 // Picks the image of an .ico or .cur file closest to cx x cy and makes it
-// an icon of cx x cy (of its own size when resize is false), which keeps
-// the file for drawing at other sizes.
+// an icon of cx x cy (of its own size when resize is false).
 HICON icon_from_file(std::span<const uint8_t> file, bool is_icon, int cx, int cy, bool resize,
                      bool permanent);
-// The file's image nearest cx x cy, at its own size; null when the file
-// does not decode.
-std::unique_ptr<Icon> nearest_file_image(std::span<const uint8_t> file, bool is_icon, int cx,
-                                         int cy);
-// What an icon shows when drawn at cx x cy: its own picture, or the image
-// of its file nearest that size.
-const Icon& picture_at(Icon& icon, int cx, int cy);
+
+// The shared icon of the same resource as icon, at cx x cy from the
+// resource's closest image; null when icon does not come from a resource.
+HICON resource_icon_at(const Icon& icon, int cx, int cy);
 
 // The built-in pictures for a null instance: IDI_* icons and IDC_* cursors.
 HICON builtin_icon(uintptr_t id);

@@ -69,33 +69,24 @@ display::Cursor guess_shape(POINT hotspot) {
     return hotspot.x <= 2 && hotspot.y <= 2 ? display::Cursor::Arrow : display::Cursor::Hand;
 }
 
-// One image of an .ico or .cur file: its bytes in the icon-image layout and
-// a cursor's hotspot.
-struct FileImage {
-    std::span<const uint8_t> bytes;
-    POINT hotspot{0, 0};
-    std::optional<display::Cursor> shape;
-};
-
-// The image whose size is nearest cx x cy; between two as near, the larger
-// (a picture loses less shrunk than blown up), and among equal sizes the
-// most colours.
-std::optional<FileImage> nearest_image(std::span<const uint8_t> file, bool is_icon, int cx,
-                                       int cy) {
+HICON icon_from_file_impl(std::span<const uint8_t> file, bool is_icon, int cx, int cy, bool resize,
+                          bool permanent) {
     if (file.size() < 6 || rd16(file.data()) != 0 || rd16(file.data() + 2) != (is_icon ? 1u : 2u))
-        return std::nullopt;
+        return nullptr;
     const size_t count = rd16(file.data() + 4);
     if (count == 0 || 6 + 16 * count > file.size())
-        return std::nullopt;
+        return nullptr;
+    // The closest size wins; of two as close, the larger (a picture loses
+    // less shrunk than blown up: at 120 DPI a 20-pixel icon comes from 24
+    // pixels, not 16); among equal sizes the most colours.
     long long best_score = 0;
     size_t best = count;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* e = file.data() + 6 + 16 * i;
         const int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
         const int bpp = is_icon ? static_cast<int>(rd16(e + 6)) : 0;
-        const long long score =
-            ((std::abs(w - cx) + std::abs(h - cy)) * 2LL + (w + h < cx + cy ? 1 : 0)) * 1000LL -
-            bpp;
+        const long long distance = std::abs(w - cx) + std::abs(h - cy);
+        const long long score = (distance * 2 + (w + h < cx + cy ? 1 : 0)) * 1000LL - bpp;
         if (best == count || score < best_score) {
             best_score = score;
             best = i;
@@ -104,26 +95,15 @@ std::optional<FileImage> nearest_image(std::span<const uint8_t> file, bool is_ic
     const uint8_t* e = file.data() + 6 + 16 * best;
     const uint32_t size = rd32(e + 8), offset = rd32(e + 12);
     if (offset > file.size() || size > file.size() - offset)
-        return std::nullopt;
-    FileImage image;
-    image.bytes = file.subspan(offset, size);
-    if (!is_icon) {
-        image.hotspot = {static_cast<LONG>(rd16(e + 4)), static_cast<LONG>(rd16(e + 6))};
-        image.shape = guess_shape(image.hotspot);
-    }
-    return image;
-}
-
-HICON icon_from_file_impl(std::span<const uint8_t> file, bool is_icon, int cx, int cy, bool resize,
-                          bool permanent) {
-    const std::optional<FileImage> image = nearest_image(file, is_icon, cx, cy);
-    if (!image)
         return nullptr;
-    HICON h = icon_from_image(image->bytes, is_icon, image->hotspot, resize ? cx : 0,
-                              resize ? cy : 0, permanent, image->shape);
-    if (Icon* icon = lookup<Icon>(h))
-        icon->source = std::make_shared<const std::vector<uint8_t>>(file.begin(), file.end());
-    return h;
+    const POINT hotspot =
+        is_icon ? POINT{0, 0}
+                : POINT{static_cast<LONG>(rd16(e + 4)), static_cast<LONG>(rd16(e + 6))};
+    std::optional<display::Cursor> shape;
+    if (!is_icon)
+        shape = guess_shape(hotspot);
+    return icon_from_image(file.subspan(offset, size), is_icon, hotspot, resize ? cx : 0,
+                           resize ? cy : 0, permanent, shape);
 }
 
 } // namespace
@@ -133,15 +113,6 @@ namespace dw::gdi {
 HICON icon_from_file(std::span<const uint8_t> file, bool is_icon, int cx, int cy, bool resize,
                      bool permanent) {
     return icon_from_file_impl(file, is_icon, cx, cy, resize, permanent);
-}
-
-std::unique_ptr<Icon> nearest_file_image(std::span<const uint8_t> file, bool is_icon, int cx,
-                                         int cy) {
-    const std::optional<FileImage> image = nearest_image(file, is_icon, cx, cy);
-    DibImage dib;
-    if (!image || !decode_dib(image->bytes, kDibIcon, dib))
-        return nullptr;
-    return build_icon(std::move(dib), is_icon, image->hotspot, 0, 0, image->shape);
 }
 
 HBITMAP bitmap_from_bytes(std::span<const uint8_t> bmp, int cx, int cy, UINT flags) {
@@ -181,12 +152,27 @@ HANDLE load_shared_icon(HINSTANCE module, LPCSTR name, bool is_icon, int cx, int
     if (bytes.empty())
         return nullptr;
     HICON h = icon_from_file_impl(bytes, is_icon, cx, cy, resize, true);
-    if (h)
-        shared()[key] = h;
+    if (!h)
+        return nullptr;
+    shared()[key] = h;
+    Icon* icon = lookup<Icon>(h);
+    icon->module = module;
+    icon->resource = key.name;
     return h;
 }
 
 } // namespace
+
+namespace dw::gdi {
+
+HICON resource_icon_at(const Icon& icon, int cx, int cy) {
+    if (icon.resource.empty())
+        return nullptr;
+    return static_cast<HICON>(
+        load_shared_icon(icon.module, icon.resource.c_str(), icon.is_icon, cx, cy, true));
+}
+
+} // namespace dw::gdi
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!name)

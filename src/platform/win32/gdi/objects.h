@@ -6,10 +6,9 @@
 #include "win32/internal/pixel_buffer.h"
 #include "win32/internal/region.h"
 
-#include <map>
 #include <memory>
 #include <optional>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "display/display.h"
@@ -62,11 +61,10 @@ struct Icon : Object {
     std::vector<uint8_t> mask;            // the AND mask: 1 = transparent (screen shows through)
     std::vector<uint8_t> alpha;           // per-pixel alpha of 32-bit images; empty when none
     std::optional<display::Cursor> shape; // what the display shows for it as a cursor
-    // The .ico or .cur file the icon was loaded from, if it was: drawn at
-    // another size, the icon shows the file's image nearest that size,
-    // made on the first such draw and kept.
-    std::shared_ptr<const std::vector<uint8_t>> source;
-    std::map<std::pair<int, int>, std::shared_ptr<const Icon>> at_size;
+    // A shared icon from a module's resources names its resource ("#128" or
+    // its name), so that it can be drawn from the resource's other sizes.
+    HINSTANCE module = nullptr;
+    std::string resource;
 };
 
 // Helpers shared by the drawing code.

@@ -5,7 +5,9 @@
 namespace dw {
 
 namespace {
-bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool rect_empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 bool overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -47,7 +49,8 @@ bool Region::contains(int x, int y) const {
 }
 
 bool Region::intersects(const RECT& r) const {
-    return std::any_of(m_rects.begin(), m_rects.end(), [&](const RECT& o) { return overlap(o, r); });
+    return std::any_of(m_rects.begin(), m_rects.end(),
+                       [&](const RECT& o) { return overlap(o, r); });
 }
 
 void Region::add(const RECT& r) {

@@ -1,8 +1,8 @@
 // The registry functions over the hive files. A key handle names a hive and
 // a path; values are read from this process's view of the hive and changes
 // are written to the file when the key that made them is closed.
-#include "win32/internal/handle_table.h"
 #include "registry_store.h"
+#include "win32/internal/handle_table.h"
 #include "win32/internal/registry_store.h"
 #include "win32/kernel.h"
 

@@ -54,7 +54,8 @@ class HiveFile {
 
     bool saves(const Change& c, uint64_t owner) const;
     void rebuild_view();
-    long write_locked(uint64_t owner, Hive& merged);
+    long lock_and_write(uint64_t owner, Hive& merged);
+    long write_locked(uint64_t owner, const std::string& target, Hive& merged);
     std::optional<Stamp> stamp_of_file() const;
 
     std::string m_root;

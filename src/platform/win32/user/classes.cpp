@@ -14,7 +14,9 @@ std::vector<std::unique_ptr<WindowClass>>& classes() {
     static std::vector<std::unique_ptr<WindowClass>> c;
     return c;
 }
-ATOM atom_of(size_t index) { return static_cast<ATOM>(0xC000 + index); }
+ATOM atom_of(size_t index) {
+    return static_cast<ATOM>(0xC000 + index);
+}
 
 // Class names may be atoms (MAKEINTRESOURCE) as in Win32.
 WindowClass* by_name(const char* name, HINSTANCE instance, bool any_instance) {
@@ -61,7 +63,8 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
     }
     auto& list = classes();
     for (auto& c : list)
-        if (c && c->instance == wc->hInstance && strcasecmp(c->name.c_str(), wc->lpszClassName) == 0) {
+        if (c && c->instance == wc->hInstance &&
+            strcasecmp(c->name.c_str(), wc->lpszClassName) == 0) {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;
         }

@@ -1,6 +1,5 @@
 // Keyboard focus, activation and mouse capture.
 #include "internal.h"
-#include "queue.h"
 
 #include "win32/internal/session.h"
 #include "win32/trace.h"
@@ -28,7 +27,9 @@ void change_focus(HWND to) {
 }
 } // namespace
 
-HWND active_window() { return find(g_active) ? g_active : nullptr; }
+HWND active_window() {
+    return find(g_active) ? g_active : nullptr;
+}
 
 // Deactivates the old active window and activates hwnd (null: none), in
 // Win32's order: WM_NCACTIVATE and WM_ACTIVATE to the old one, then to the
@@ -148,7 +149,9 @@ HWND SetFocus(HWND hwnd) {
     return old;
 }
 
-HWND GetFocus() { return find(g_focus) ? g_focus : nullptr; }
+HWND GetFocus() {
+    return find(g_focus) ? g_focus : nullptr;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
     HWND old = active_window();
@@ -159,7 +162,9 @@ HWND SetActiveWindow(HWND hwnd) {
     return old;
 }
 
-HWND GetActiveWindow() { return active_window(); }
+HWND GetActiveWindow() {
+    return active_window();
+}
 
 BOOL SetForegroundWindow(HWND hwnd) {
     if (dw::session::is_foreign(hwnd))
@@ -173,7 +178,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return active_window(); }
+HWND GetForegroundWindow() {
+    return active_window();
+}
 
 HWND SetCapture(HWND hwnd) {
     HWND old = find(g_capture) ? g_capture : nullptr;
@@ -202,4 +209,6 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-HWND GetCapture() { return find(g_capture) ? g_capture : nullptr; }
+HWND GetCapture() {
+    return find(g_capture) ? g_capture : nullptr;
+}

@@ -1,7 +1,6 @@
 // The non-client area: frame metrics, the classic frame and caption, hit
 // testing, moving by the caption, and the seam to the system menu.
 #include "internal.h"
-#include "queue.h"
 
 #include "win32/gdi.h"
 #include "win32/internal/dpi.h"

@@ -1,7 +1,6 @@
 // Window rectangles, coordinate mapping, position, size, z-order, showing,
 // minimising and enabling.
 #include "internal.h"
-#include "queue.h"
 
 #include "win32/internal/session.h"
 
@@ -11,8 +10,12 @@ namespace dw::user {
 
 namespace {
 
-int width_of(const RECT& r) { return r.right - r.left; }
-int height_of(const RECT& r) { return r.bottom - r.top; }
+int width_of(const RECT& r) {
+    return r.right - r.left;
+}
+int height_of(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 std::vector<HWND>& siblings_of(Window& w) {
     if (is_child(w))
@@ -41,9 +44,9 @@ void apply_z_order(Window& w, HWND after) {
     auto band_begin = list.begin();
     if (!is_child(w) && !top)
         band_begin = std::find_if(list.begin(), list.end(), [](HWND h) { return !topmost(h); });
-    auto band_end = is_child(w) ? list.end()
-                                : std::find_if(band_begin, list.end(),
-                                               [&](HWND h) { return topmost(h) != top; });
+    auto band_end = is_child(w) ? list.end() : std::find_if(band_begin, list.end(), [&](HWND h) {
+        return topmost(h) != top;
+    });
     auto pos = band_begin;
     if (after == HWND_BOTTOM) {
         pos = band_end;
@@ -84,8 +87,7 @@ void set_minimized(Window& w, bool minimized) {
         w.style &= ~WS_MINIMIZE;
         if (w.top && w.top->surface)
             display::current().restore_surface(w.top->surface);
-        call_proc(w, WM_SIZE, SIZE_RESTORED,
-                  MAKELPARAM(width_of(w.client), height_of(w.client)));
+        call_proc(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width_of(w.client), height_of(w.client)));
         if (Window* again = find(h))
             invalidate(*again, nullptr, true, true, true);
     }
@@ -238,8 +240,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     }
 
     const bool visible = (w->style & WS_VISIBLE) != 0;
-    if (visible && redraw && (sized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) ||
-                              (moved && !w->top)))
+    if (visible && redraw &&
+        (sized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || (moved && !w->top)))
         invalidate(*w, nullptr, true, true, true);
 
     if (!(flags & SWP_NOACTIVATE) && visible && !(w->style & WS_DISABLED))
@@ -329,7 +331,9 @@ BOOL IsIconic(HWND hwnd) {
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
-BOOL IsZoomed(HWND) { return FALSE; }
+BOOL IsZoomed(HWND) {
+    return FALSE;
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
     Window* w = find(hwnd);

@@ -342,7 +342,7 @@ void handle_display_event(const display::Event& e) {
     }
     case EventType::CloseRequest:
         if (Window* w = window_for_surface(e.surface))
-            PostMessageA(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            post(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case EventType::Activated:
         if (Window* w = window_for_surface(e.surface);
@@ -376,7 +376,7 @@ void handle_display_event(const display::Event& e) {
         break;
     case EventType::DisplayLost:
         DW_TRACE(user, "display lost; quitting");
-        PostQuitMessage(1);
+        post_quit(1);
         break;
     case EventType::ClipboardLost:
     case EventType::None:

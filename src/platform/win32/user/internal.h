@@ -16,6 +16,9 @@ void open_system_menu(Window& w, POINT screen, bool from_keyboard);
 void run_move_loop(Window& w, bool from_keyboard);
 
 // painting.cpp
+// A WM_PAINT for the first window (in z-order, parents before children)
+// that needs painting and matches the filter.
+bool next_paint(HWND filter, MSG& out);
 void invalidate(Window& w, const RECT* client_rect, bool erase, bool frame, bool children);
 // Invalidates what the window covers of its parent (or nothing for a
 // top-level window: the display composes those).
@@ -33,12 +36,25 @@ HWND active_window();
 void app_deactivated();
 
 // input.cpp
+// Translates pending display events into input messages until one lands in
+// the input queue or the display has no more events.
+void pump_display_events();
+// Applies one display event (input, activation, close requests …).
+void handle_display_event(const display::Event& e);
 void update_cursor_for_pointer();
 void unregister_hotkeys_of(HWND hwnd);
 
 // windows.cpp: the window's text as its surface's title, which the display
 // takes in UTF-8.
 std::string surface_title(const Window& w);
+
+// timers.cpp
+// A WM_TIMER for the earliest due timer matching the filter; when remove is
+// true the timer is rescheduled.
+bool next_timer(HWND filter, bool remove, MSG& out);
+// Milliseconds until the next timer is due (0 when one is due), -1 for none.
+int ms_until_next_timer();
+void kill_timers_of(HWND hwnd);
 
 // geometry.cpp
 void restack_display(Window& w);

@@ -1,4 +1,6 @@
-// Sending, posting and retrieving messages.
+// Sending, posting and retrieving messages: the loop that draws from the
+// queue, the display's input, paints and timers, in Win32's order.
+#include "internal.h"
 #include "queue.h"
 
 #include "win32/internal/session.h"
@@ -7,13 +9,9 @@
 
 namespace dw::user {
 
-Queue& queue() {
-    static Queue q;
-    return q;
-}
+namespace {
 
-DWORD now_ms() { return static_cast<DWORD>(display::current().now_ms()); }
-
+// Whether msg passes GetMessage's window and range filters.
 bool matches(const MSG& msg, HWND filter, UINT min, UINT max) {
     if (filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd))
         return false;
@@ -21,8 +19,6 @@ bool matches(const MSG& msg, HWND filter, UINT min, UINT max) {
         return true;
     return msg.message >= min && msg.message <= max;
 }
-
-namespace {
 
 bool take_from(std::deque<MSG>& q, HWND filter, UINT min, UINT max, bool remove, MSG& out) {
     for (auto it = q.begin(); it != q.end(); ++it) {
@@ -69,13 +65,15 @@ void remember(const MSG& msg) {
     q.last = msg;
 }
 
-} // namespace
-
+// Presents, then blocks until a display event, a session request or the next
+// timer (on the headless display: whatever the test's idle hook does).
 void wait_for_work() {
     flush_presents();
     std::vector<int> fds = session::wait_fds();
     display::current().wait(ms_until_next_timer(), fds);
 }
+
+} // namespace
 
 } // namespace dw::user
 
@@ -111,16 +109,12 @@ LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT flag
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (hwnd && !find_or_fail(hwnd))
         return FALSE;
-    POINT pt{};
-    GetCursorPos(&pt);
-    queue().posted.push_back(MSG{hwnd, msg, wp, lp, now_ms(), pt});
-    dw::display::current().wake();
+    post(hwnd, msg, wp, lp);
     return TRUE;
 }
 
 void PostQuitMessage(int exit_code) {
-    queue().quit = true;
-    queue().quit_code = exit_code;
+    post_quit(exit_code);
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT min, UINT max, UINT remove) {
@@ -168,7 +162,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
         // A procedure that did not validate would get WM_PAINT forever.
         if (Window* again = find(msg->hwnd)) {
             if (!again->update.empty() || again->internal_paint) {
-                DW_TRACE(user, "WM_PAINT left %p invalid; validating", static_cast<void*>(msg->hwnd));
+                DW_TRACE(user, "WM_PAINT left %p invalid; validating",
+                         static_cast<void*>(msg->hwnd));
                 again->update.clear();
                 again->internal_paint = false;
                 again->erase_pending = false;
@@ -184,8 +179,14 @@ DWORD GetMessagePos() {
     return static_cast<DWORD>(MAKELONG(static_cast<SHORT>(m.pt.x), static_cast<SHORT>(m.pt.y)));
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(queue().last.time); }
+LONG GetMessageTime() {
+    return static_cast<LONG>(queue().last.time);
+}
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}
 
-DWORD GetTickCount() { return now_ms(); }
+DWORD GetTickCount() {
+    return now_ms();
+}

@@ -20,9 +20,13 @@ bool rects_overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-RECT offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+RECT offset(RECT r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
-bool needs_paint(const Window& w) { return !w.update.empty() || w.internal_paint || w.frame_pending; }
+bool needs_paint(const Window& w) {
+    return !w.update.empty() || w.internal_paint || w.frame_pending;
+}
 
 bool find_paint(HWND h, HWND filter, MSG& out) {
     Window* w = find(h);
@@ -57,10 +61,10 @@ void invalidate_children_under(Window& w, const RECT& r, bool children) {
         if (!rects_overlap(c->rect, r))
             continue;
         RECT in_child = offset(r, -c->rect.left - c->client.left, -c->rect.top - c->client.top);
-        const bool hits_frame = !(r.left >= c->rect.left + c->client.left &&
-                                  r.top >= c->rect.top + c->client.top &&
-                                  r.right <= c->rect.left + c->client.right &&
-                                  r.bottom <= c->rect.top + c->client.bottom);
+        const bool hits_frame =
+            !(r.left >= c->rect.left + c->client.left && r.top >= c->rect.top + c->client.top &&
+              r.right <= c->rect.left + c->client.right &&
+              r.bottom <= c->rect.top + c->client.bottom);
         invalidate(*c, &in_child, true, hits_frame, children);
     }
 }
@@ -337,7 +341,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     ps->hdc = hdc;
     ps->fErase = TRUE;
     if (erase && hdc)
-        ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+        ps->fErase =
+            SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
     else if (!erase)
         ps->fErase = FALSE;
     return hdc;

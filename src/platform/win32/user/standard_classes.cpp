@@ -2,7 +2,8 @@
 
 namespace dw::user {
 
-void register_system_class(const char* name, WNDPROC proc, UINT style, int window_extra, LPCSTR cursor) {
+void register_system_class(const char* name, WNDPROC proc, UINT style, int window_extra,
+                           LPCSTR cursor) {
     WNDCLASSA wc{};
     wc.style = style | CS_GLOBALCLASS;
     wc.lpfnWndProc = proc;

@@ -1,9 +1,10 @@
-// System metrics of the classic look at 96 DPI, at the program's DPI, and
-// the system parameters the application reads. Sizes scale; borders and
-// edges are whole strokes (win32/internal/dpi.h), so that they are drawn as
-// crisp lines. A window's frame is a size: the frame painter draws its
-// raised edge in strokes and fills the rest of it with the face colour, so
-// that a window grows by the DPI's factor however a stroke rounds.
+// System metrics of the classic look at 96 DPI, at the program's DPI, the
+// system parameters the application reads, and the one monitor. Sizes
+// scale; borders and edges are whole strokes (win32/internal/dpi.h), so
+// that they are drawn as crisp lines. A window's frame is a size: the frame
+// painter draws its raised edge in strokes and fills the rest of it with
+// the face colour, so that a window grows by the DPI's factor however a
+// stroke rounds.
 #include "internal.h"
 
 #include "win32/internal/dpi.h"
@@ -91,4 +92,16 @@ BOOL SystemParametersInfoA(UINT action, UINT, PVOID pv, UINT) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+}
+
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags) {
+    // The one monitor's handle: a constant, as there is nothing to look up.
+    const auto primary = reinterpret_cast<HMONITOR>(uintptr_t{1});
+    if (!rect)
+        return flags == MONITOR_DEFAULTTONULL ? nullptr : primary;
+    const dw::display::Rect s = dw::display::current().screen_rect();
+    // Right and bottom are exclusive on both sides: touching is not meeting.
+    const bool meets = rect->left < s.right && s.left < rect->right && rect->top < s.bottom &&
+                       s.top < rect->bottom;
+    return meets || flags != MONITOR_DEFAULTTONULL ? primary : nullptr;
 }

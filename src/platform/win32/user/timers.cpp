@@ -1,5 +1,6 @@
 // Window timers on the display's clock. WM_TIMER is synthesised only when
 // nothing else waits, one per timer however late it is, as in Win32.
+#include "internal.h"
 #include "queue.h"
 
 #include <algorithm>
@@ -24,7 +25,9 @@ uint64_t g_order = 0;
 UINT_PTR g_next_threadless_id = 0x7FFF;
 
 // Win32 clamps intervals to at least 10 ms (USER_TIMER_MINIMUM).
-UINT clamp_interval(UINT ms) { return std::clamp<UINT>(ms, 10, 0x7FFFFFFF); }
+UINT clamp_interval(UINT ms) {
+    return std::clamp<UINT>(ms, 10, 0x7FFFFFFF);
+}
 } // namespace
 
 bool next_timer(HWND filter, bool remove, MSG& out) {
@@ -40,8 +43,12 @@ bool next_timer(HWND filter, bool remove, MSG& out) {
     }
     if (!best)
         return false;
-    out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc),
-              static_cast<DWORD>(now), {}};
+    out = MSG{best->hwnd,
+              WM_TIMER,
+              best->id,
+              reinterpret_cast<LPARAM>(best->proc),
+              static_cast<DWORD>(now),
+              {}};
     if (remove)
         best->due = now + best->interval;
     return true;
@@ -59,7 +66,8 @@ int ms_until_next_timer() {
 
 void kill_timers_of(HWND hwnd) {
     std::erase_if(timers(), [&](const Timer& t) { return t.hwnd == hwnd; });
-    std::erase_if(queue().posted, [&](const MSG& m) { return m.hwnd == hwnd && m.message == WM_TIMER; });
+    std::erase_if(queue().posted,
+                  [&](const MSG& m) { return m.hwnd == hwnd && m.message == WM_TIMER; });
 }
 
 } // namespace dw::user
@@ -90,7 +98,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     auto& list = timers();
-    auto it = std::find_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == list.end()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -82,7 +82,9 @@ std::vector<HWND>& top_level_order();
 // All windows alive, for debug and leak checks.
 size_t window_count();
 
-inline bool is_child(const Window& w) { return (w.style & WS_CHILD) != 0; }
+inline bool is_child(const Window& w) {
+    return (w.style & WS_CHILD) != 0;
+}
 Window* top_level_of(Window* w);
 // Screen position of the window rectangle's top-left corner.
 POINT window_origin_on_screen(const Window& w);

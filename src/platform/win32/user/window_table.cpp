@@ -147,7 +147,9 @@ bool really_visible(const Window& w) {
     return false;
 }
 
-std::vector<HWND> local_top_level_windows() { return top_level_order(); }
+std::vector<HWND> local_top_level_windows() {
+    return top_level_order();
+}
 
 LRESULT call_proc(Window& w, UINT msg, WPARAM wp, LPARAM lp) {
     if (!w.proc)
@@ -172,5 +174,9 @@ void free_when_idle(Window& w) {
 namespace {
 thread_local DWORD t_last_error = 0;
 }
-DWORD GetLastError() { return t_last_error; }
-void SetLastError(DWORD error) { t_last_error = error; }
+DWORD GetLastError() {
+    return t_last_error;
+}
+void SetLastError(DWORD error) {
+    t_last_error = error;
+}

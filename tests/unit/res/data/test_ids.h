@@ -15,4 +15,6 @@
 #define SELF_REFERENCE SELF_REFERENCE
 #define FUNCTION_LIKE(x) ((x) + 1)
 
+// The line is the resource compiler's test as it stands, on one line.
+// clang-format off
 struct not_for_the_script { const char* text = "\"; int value = 'x'; };

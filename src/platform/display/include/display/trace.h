@@ -7,13 +7,28 @@
 
 namespace dw::trace {
 
-enum class Channel { user, gdi, controls, dialog, menu, kernel, session, registry, framework, display, app, count };
+enum class Channel {
+    user,
+    gdi,
+    controls,
+    dialog,
+    menu,
+    kernel,
+    session,
+    registry,
+    framework,
+    display,
+    app,
+    count
+};
 
 #ifdef DW_TRACE_ENABLED
 bool enabled(Channel channel);
 void write(Channel channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 #else
-inline bool enabled(Channel) { return false; }
+inline bool enabled(Channel) {
+    return false;
+}
 inline void write(Channel, const char*, ...) {}
 #endif
 

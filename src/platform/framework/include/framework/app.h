@@ -7,6 +7,7 @@
 
 #include "framework/cmdtarget.h"
 #include "framework/cstring.h"
+#include "framework/module_state.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ struct Module;
 } // namespace dw::res
 
 class CWinThread : public CCmdTarget {
-public:
+  public:
     CWinThread();
     CWnd* m_pMainWnd; // the main window; its destruction ends the message loop
     MSG m_msgCur;     // the message the loop retrieved last
@@ -39,7 +40,7 @@ public:
 };
 
 class CWinApp : public CWinThread {
-public:
+  public:
     // With no name, the name shown to the user is string AFX_IDS_APP_TITLE
     // of the resources, or else the program's file name with a capital.
     explicit CWinApp(LPCSTR app_name = nullptr);
@@ -74,12 +75,13 @@ public:
     afx_msg void OnHelp();
     afx_msg void OnAppExit();
 
-    // Fills in the names and the instance; the entry point calls it.
+    // Fills in the names and the instance (of the module state too, for
+    // the one application object); the entry point calls it.
     void SetCurrentHandles(HINSTANCE instance, const char* program_path);
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     std::string m_name;
     std::string m_exe_name;
     bool m_name_given;
@@ -90,11 +92,6 @@ private:
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 LPCSTR AfxGetAppName();
-HINSTANCE AfxGetInstanceHandle();
-// Where the framework loads templates, strings, icons and bitmaps from:
-// the program's instance unless AfxSetResourceHandle chose another.
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE instance);
 
 // A message box owned by the main window's active popup and captioned with
 // the application name; MB_OK and MB_OKCANCEL get MB_ICONEXCLAMATION and

@@ -24,7 +24,7 @@ bool dispatch(CCmdTarget* target, UINT message, UINT code, UINT id, const Messag
 } // namespace dw::afx
 
 class CCmdTarget {
-public:
+  public:
     CCmdTarget() = default;
     virtual ~CCmdTarget() = default;
     CCmdTarget(const CCmdTarget&) = delete;
@@ -35,7 +35,7 @@ public:
     // from control nID through the message map; TRUE when handled.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
-protected:
+  protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 

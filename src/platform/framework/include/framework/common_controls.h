@@ -5,7 +5,7 @@
 #include "framework/wnd.h"
 
 class CSliderCtrl : public CWnd {
-public:
+  public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetPos() const;
     // Moves the thumb and redraws; raises no scroll notification.
@@ -34,7 +34,7 @@ public:
 };
 
 class CSpinButtonCtrl : public CWnd {
-public:
+  public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     BOOL SetAccel(int count, UDACCEL* accel);
     UINT GetAccel(int count, UDACCEL* accel) const;
@@ -55,7 +55,7 @@ public:
 };
 
 class CToolTipCtrl : public CWnd {
-public:
+  public:
     // A popup tooltip owned by parent's top-level window.
     BOOL Create(CWnd* parent, DWORD style = 0);
     // A tool: window wnd itself (id 0), or rectangle rect of wnd as tool id.

@@ -6,7 +6,7 @@
 #include "framework/wnd.h"
 
 class CButton : public CWnd {
-public:
+  public:
     BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetCheck() const;
     void SetCheck(int check);
@@ -23,7 +23,7 @@ public:
 };
 
 class CEdit : public CWnd {
-public:
+  public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     // Start in the low word, end in the high word.
     DWORD GetSel() const;
@@ -47,7 +47,7 @@ public:
 };
 
 class CStatic : public CWnd {
-public:
+  public:
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
     HICON SetIcon(HICON icon);
     HICON GetIcon() const;

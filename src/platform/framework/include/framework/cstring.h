@@ -11,7 +11,7 @@
 #include <type_traits>
 
 class CString {
-public:
+  public:
     CString() = default;
     CString(const CString&) = default;
     CString(CString&&) noexcept = default;
@@ -107,7 +107,7 @@ public:
 
     const std::string& str() const { return m_text; }
 
-private:
+  private:
     template <class T> static decltype(auto) printf_arg(const T& value) {
         if constexpr (std::is_same_v<T, CString>)
             return static_cast<LPCSTR>(value);

@@ -12,7 +12,7 @@
 class CWnd;
 
 class CDC {
-public:
+  public:
     CDC();
     virtual ~CDC();
     CDC(const CDC&) = delete;
@@ -122,39 +122,39 @@ public:
     BOOL RectVisible(LPCRECT rect) const;
     int GetDeviceCaps(int index) const;
 
-protected:
+  protected:
     BOOL m_bPrinting;
 
-private:
+  private:
     HGDIOBJ select(HGDIOBJ object);
     HDC m_hRegistered;
 };
 
 class CPaintDC : public CDC {
-public:
+  public:
     explicit CPaintDC(CWnd* window);
     ~CPaintDC() override;
     PAINTSTRUCT m_ps;
 
-protected:
+  protected:
     HWND m_hWnd;
 };
 
 class CClientDC : public CDC {
-public:
+  public:
     // A null window gives the screen's context.
     explicit CClientDC(CWnd* window);
     ~CClientDC() override;
 
-protected:
+  protected:
     HWND m_hWnd;
 };
 
 class CWindowDC : public CDC {
-public:
+  public:
     explicit CWindowDC(CWnd* window);
     ~CWindowDC() override;
 
-protected:
+  protected:
     HWND m_hWnd;
 };

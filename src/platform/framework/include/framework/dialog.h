@@ -10,7 +10,7 @@
 #include "framework/wnd.h"
 
 class CDialog : public CWnd {
-public:
+  public:
     CDialog();
     explicit CDialog(UINT template_id, CWnd* parent = nullptr);
     explicit CDialog(LPCSTR template_name, CWnd* parent = nullptr);
@@ -49,7 +49,7 @@ public:
     const DLGTEMPLATE* m_lpDialogTemplate; // a template given in memory
     CWnd* m_pParentWnd;
 
-protected:
+  protected:
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     // The owner of the dialog about to run: the parent's top-level window,
     // or the main window's last active popup.
@@ -59,14 +59,14 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     BOOL create_from(const DLGTEMPLATE* dialog_template, HWND owner);
     const DLGTEMPLATE* m_pCreatedFrom; // the template of the window, for its placement
     HWND m_hWndDisabledOwner;          // the owner DoModal disabled, until the dialog ends
 };
 
 class CDataExchange {
-public:
+  public:
     CDataExchange(CWnd* dialog, BOOL save_and_validate);
 
     BOOL m_bSaveAndValidate; // TRUE: controls to members

@@ -5,12 +5,12 @@
 #include "framework/dialog.h"
 
 class CCommonDialog : public CDialog {
-public:
+  public:
     explicit CCommonDialog(CWnd* parent = nullptr);
 };
 
 class CFontDialog : public CCommonDialog {
-public:
+  public:
     // With initial, the dialog starts from that font and writes the chosen
     // one back into it on OK; otherwise it works on m_lf.
     explicit CFontDialog(LOGFONTA* initial = nullptr, DWORD flags = CF_EFFECTS | CF_SCREENFONTS,
@@ -34,6 +34,6 @@ public:
     CHOOSEFONTA m_cf;
     LOGFONTA m_lf;
 
-private:
+  private:
     char m_style_name[64];
 };

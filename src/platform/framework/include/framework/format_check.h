@@ -164,7 +164,7 @@ void format_does_not_match_its_arguments();
 
 // A format checked against the argument types Args at compile time.
 template <class... Args> class CheckedFormat {
-public:
+  public:
     consteval CheckedFormat(const char* format) : m_text(format) {
         constexpr ArgKind kinds[sizeof...(Args) + 1] = {arg_kind<Args>()..., ArgKind::Other};
         if (!format_matches(format, kinds, sizeof...(Args)))
@@ -172,7 +172,7 @@ public:
     }
     const char* text() const { return m_text; }
 
-private:
+  private:
     const char* m_text;
 };
 

@@ -9,7 +9,7 @@
 class CDC;
 
 class CGdiObject {
-public:
+  public:
     CGdiObject();
     virtual ~CGdiObject();
     CGdiObject(const CGdiObject&) = delete;
@@ -29,16 +29,16 @@ public:
     // Attaches a stock object, which deleting leaves alone.
     BOOL CreateStockObject(int index);
 
-protected:
+  protected:
     // The temporary object of the class T for object.
     template <class T> static T* typed_from_handle(HGDIOBJ object);
 
-private:
+  private:
     HGDIOBJ m_hRegistered;
 };
 
 class CPen : public CGdiObject {
-public:
+  public:
     CPen() = default;
     CPen(int style, int width, COLORREF color);
     static CPen* FromHandle(HPEN pen);
@@ -49,7 +49,7 @@ public:
 };
 
 class CBrush : public CGdiObject {
-public:
+  public:
     CBrush() = default;
     explicit CBrush(COLORREF color);
     static CBrush* FromHandle(HBRUSH brush);
@@ -60,7 +60,7 @@ public:
 };
 
 class CFont : public CGdiObject {
-public:
+  public:
     static CFont* FromHandle(HFONT font);
     BOOL CreateFontIndirect(const LOGFONTA* logfont);
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
@@ -72,7 +72,7 @@ public:
 };
 
 class CBitmap : public CGdiObject {
-public:
+  public:
     static CBitmap* FromHandle(HBITMAP bitmap);
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
@@ -86,7 +86,7 @@ public:
 };
 
 class CRgn : public CGdiObject {
-public:
+  public:
     static CRgn* FromHandle(HRGN region);
     BOOL CreateRectRgn(int left, int top, int right, int bottom);
     BOOL CreateRectRgnIndirect(LPCRECT rect);

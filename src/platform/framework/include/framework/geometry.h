@@ -10,7 +10,7 @@ class CSize;
 class CRect;
 
 class CPoint : public POINT {
-public:
+  public:
     CPoint() : POINT{0, 0} {}
     CPoint(int x, int y) : POINT{x, y} {}
     CPoint(POINT pt) : POINT(pt) {}
@@ -41,7 +41,7 @@ public:
 };
 
 class CSize : public SIZE {
-public:
+  public:
     CSize() : SIZE{0, 0} {}
     CSize(int cx, int cy) : SIZE{cx, cy} {}
     CSize(SIZE size) : SIZE(size) {}
@@ -66,7 +66,7 @@ inline CSize CPoint::operator-(POINT pt) const {
 }
 
 class CRect : public RECT {
-public:
+  public:
     CRect() : RECT{0, 0, 0, 0} {}
     CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
     CRect(const RECT& rect) : RECT(rect) {}

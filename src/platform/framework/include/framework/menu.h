@@ -9,7 +9,7 @@
 class CWnd;
 
 class CMenu {
-public:
+  public:
     CMenu();
     virtual ~CMenu();
     CMenu(const CMenu&) = delete;
@@ -45,6 +45,6 @@ public:
     // Runs the popup at (x, y); the chosen command goes to owner.
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
 
-private:
+  private:
     HMENU m_hRegistered;
 };

@@ -52,7 +52,7 @@ struct AFX_MSGMAP {
 
 // In the class declaration; leaves the access at protected, as it always has.
 #define DECLARE_MESSAGE_MAP()                                                                      \
-protected:                                                                                       \
+  protected:                                                                                       \
     static const AFX_MSGMAP* GetThisMessageMap();                                                  \
     const AFX_MSGMAP* GetMessageMap() const override;
 

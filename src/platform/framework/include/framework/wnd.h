@@ -19,7 +19,7 @@ class CDataExchange;
 struct TOOLINFOA;
 
 class CWnd : public CCmdTarget {
-public:
+  public:
     CWnd();
     // Destroying the object destroys a window that is still attached.
     ~CWnd() override;
@@ -264,12 +264,12 @@ public:
     UINT m_nFlags;
     int m_nModalResult;
 
-protected:
+  protected:
     WNDPROC m_pfnSuper; // the window's own procedure; null: DefWindowProcA
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);

@@ -410,6 +410,10 @@ typedef WINDOWPOS* LPWINDOWPOS;
 
 #define SPI_GETWORKAREA 0x0030
 
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+
 // ---- PeekMessage, RedrawWindow, SendMessageTimeout ----
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
@@ -491,7 +495,8 @@ int GetClassNameA(HWND hwnd, LPSTR buffer, int size);
 HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
-#define CreateWindowA(c, n, s, x, y, w, h, p, m, i, a) CreateWindowExA(0, c, n, s, x, y, w, h, p, m, i, a)
+#define CreateWindowA(c, n, s, x, y, w, h, p, m, i, a)                                             \
+    CreateWindowExA(0, c, n, s, x, y, w, h, p, m, i, a)
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
@@ -608,6 +613,10 @@ DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoA(UINT action, UINT param, PVOID pv, UINT win_ini);
+// The monitor that a rectangle meets. The display is one screen, so there is
+// one monitor; a rectangle wholly off it gets what flags asks for (null, or
+// that monitor).
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 
 // ---- Rectangle helpers ----
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);

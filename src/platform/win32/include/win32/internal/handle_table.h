@@ -1,6 +1,6 @@
-// Opaque handles for the layer's objects (keys, memory blocks, mutexes, menus): a slot index, a generation that
-// changes each time the slot is reused, and a tag per object kind. A stale,
-// foreign or made-up handle finds nothing instead of reaching another object.
+// Opaque handles for the layer's objects (keys, memory blocks, mutexes, menus): a slot index, a
+// generation that changes each time the slot is reused, and a tag per object kind. A stale, foreign
+// or made-up handle finds nothing instead of reaching another object.
 #pragma once
 
 #include <cstdint>

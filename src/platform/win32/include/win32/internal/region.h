@@ -10,7 +10,7 @@
 namespace dw {
 
 class Region {
-public:
+  public:
     Region() = default;
     explicit Region(const RECT& r) { add(r); }
 
@@ -28,7 +28,7 @@ public:
     void add(const Region& other);
     void offset(int dx, int dy);
 
-private:
+  private:
     std::vector<RECT> m_rects;
 };
 

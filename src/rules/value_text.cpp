@@ -1,4 +1,4 @@
-#include "controls/value_text.h"
+#include "rules/value_text.h"
 
 #include "win32/hex_digits.h"
 

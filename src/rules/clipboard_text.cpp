@@ -1,4 +1,4 @@
-#include "main/clipboard_text.h"
+#include "rules/clipboard_text.h"
 
 #include <optional>
 
@@ -12,7 +12,9 @@ struct Field {
     int precision = -1; // none
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::optional<int> read_number(std::string_view s, size_t& i) {
     int n = 0;
@@ -32,12 +34,23 @@ std::optional<Field> parse_field(std::string_view s) {
     size_t i = 0;
     for (; i < s.size(); ++i) {
         switch (s[i]) {
-        case '-': field.left = true; continue;
-        case '+': field.plus = true; continue;
-        case ' ': field.space = true; continue;
-        case '#': field.alternate = true; continue;
-        case '0': field.zero = true; continue;
-        default: break;
+        case '-':
+            field.left = true;
+            continue;
+        case '+':
+            field.plus = true;
+            continue;
+        case ' ':
+            field.space = true;
+            continue;
+        case '#':
+            field.alternate = true;
+            continue;
+        case '0':
+            field.zero = true;
+            continue;
+        default:
+            break;
         }
         break;
     }
@@ -97,8 +110,8 @@ std::string format_int(unsigned value, const Field& field, char conversion) {
 std::string format_clipboard_text(COLORREF color, std::string_view format, bool hex) {
     const unsigned red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
     std::string out;
-    size_t segment = 0;   // start of the text not yet output
-    size_t percent = 0;   // where the open conversion began
+    size_t segment = 0; // start of the text not yet output
+    size_t percent = 0; // where the open conversion began
     bool in_conversion = false;
     for (size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
@@ -119,10 +132,20 @@ std::string format_clipboard_text(COLORREF color, std::string_view format, bool 
         }
         unsigned value;
         switch (c) {
-        case 'r': case 'R': value = red; break;
-        case 'g': case 'G': value = green; break;
-        case 'b': case 'B': value = blue; break;
-        default: continue; // part of the flags, width and precision
+        case 'r':
+        case 'R':
+            value = red;
+            break;
+        case 'g':
+        case 'G':
+            value = green;
+            break;
+        case 'b':
+        case 'B':
+            value = blue;
+            break;
+        default:
+            continue; // part of the flags, width and precision
         }
         out.append(format.substr(segment, percent - segment));
         const bool upper = c >= 'A' && c <= 'Z';

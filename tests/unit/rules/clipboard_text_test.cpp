@@ -1,5 +1,4 @@
-#include "main/clipboard_text.h"
-#include "main/web_safe.h"
+#include "rules/clipboard_text.h"
 
 #include <gtest/gtest.h>
 
@@ -37,22 +36,22 @@ TEST(ClipboardText, FormatsTheWorkedExamples) {
 TEST(ClipboardText, EdgesOfTheGrammar) {
     const Case cases[] = {
         {false, "", ""},
-        {false, "%", "%"},            // a trailing percent is copied
-        {false, "%5", "%5"},          // so is an unfinished conversion
-        {false, "a%x%r", "a%r"},      // "%x%" is a doubled percent: what stood between is dropped
-        {false, "%xr", "%xr"},        // 'x' is no flag: the conversion is copied as it stands
-        {true, "%B", "0"},            // one digit below 16
+        {false, "%", "%"},       // a trailing percent is copied
+        {false, "%5", "%5"},     // so is an unfinished conversion
+        {false, "a%x%r", "a%r"}, // "%x%" is a doubled percent: what stood between is dropped
+        {false, "%xr", "%xr"},   // 'x' is no flag: the conversion is copied as it stands
+        {true, "%B", "0"},       // one digit below 16
         {true, "%02B", "00"},
         {false, "%-5r|", "255  |"},
         {false, "%+r", "+255"},
         {false, "% g", " 128"},
-        {false, "%05.1b", "    0"},   // precision cancels the zero flag
-        {false, "%.0b", ""},          // printf prints no digit for 0 at precision 0
+        {false, "%05.1b", "    0"}, // precision cancels the zero flag
+        {false, "%.0b", ""},        // printf prints no digit for 0 at precision 0
         {false, "%.4r", "0255"},
-        {true, "%#r %#B", "0xff 0"},  // the alternate form, and none for 0
-        {false, "%lr", "%lr"},        // a length modifier is not a conversion here
+        {true, "%#r %#B", "0xff 0"}, // the alternate form, and none for 0
+        {false, "%lr", "%lr"},       // a length modifier is not a conversion here
         {false, "%*r", "%*r"},
-        {false, "%1000r", "%1000r"},  // beyond the bound: copied as it stands
+        {false, "%1000r", "%1000r"}, // beyond the bound: copied as it stands
         {false, "%.1000r", "%.1000r"},
     };
     for (const Case& c : cases)
@@ -67,13 +66,4 @@ TEST(ClipboardText, WidthIsBounded) {
 TEST(ClipboardText, UsesOnlyTheThreeChannels) {
     EXPECT_EQ(format_clipboard_text(0xFF000000 | kOrange, "%r %g %b", false), "255 128 0");
     EXPECT_EQ(format_clipboard_text(RGB(1, 2, 3), "%b%g%r", false), "321");
-}
-
-TEST(WebSafe, SnapsAtTheGridEdges) {
-    const std::pair<int, int> edges[] = {{0, 0},     {25, 0},     {26, 51},    {76, 51},  {77, 102},
-                                         {127, 102}, {128, 153},  {178, 153},  {179, 204}, {229, 204},
-                                         {230, 255}, {255, 255}};
-    for (auto [in, out] : edges)
-        EXPECT_EQ(dw::app::web_safe_channel(in), out) << in;
-    EXPECT_EQ(dw::app::web_safe_color(0xFF000000 | RGB(100, 200, 30)), RGB(102, 204, 51));
 }

@@ -3,6 +3,7 @@
 #include "main/picker_dlg.h"
 
 #include "app/instance.h"
+#include "dialogs/about_dlg.h"
 #include "res/resource.h"
 #include "settings/settings_key.h"
 #include "settings/settings_table.h"
@@ -118,7 +119,13 @@ BOOL CPickerDlg::OnInitDialog() {
 }
 
 void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
-    CHelpDialog::OnSysCommand(nID, lParam);
+    // The low four bits of a system command are the system's own.
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CHelpDialog::OnSysCommand(nID, lParam);
+    }
 }
 
 void CPickerDlg::OnPaint() {

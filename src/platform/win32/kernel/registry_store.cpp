@@ -5,6 +5,7 @@
 #include "win32/internal/registry_store.h"
 #include "win32/kernel.h"
 #include "win32/trace.h"
+#include "xdg_dirs.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,9 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 
 namespace dw::registry {
 
@@ -47,14 +46,6 @@ long error_from_errno(int e) {
     default:
         return ERROR_REGISTRY_IO_FAILED;
     }
-}
-
-std::string home_dir() {
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/";
 }
 
 std::string dir_of(const std::string& path) {
@@ -178,12 +169,7 @@ void set_save_hook(SaveHook hook) {
 }
 
 std::string hive_path(std::string_view root_name) {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        base = xdg;
-    else
-        base = home_dir() + "/.config";
-    return base + "/dyewell/registry/" + std::string(root_name) + ".reg";
+    return kernel::config_home() + "/dyewell/registry/" + std::string(root_name) + ".reg";
 }
 
 HiveRead read_hive_file(const std::string& path) {

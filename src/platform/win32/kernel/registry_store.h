@@ -19,6 +19,7 @@ class HiveFile {
     HiveFile(std::string root_name, std::string path);
 
     const std::string& path() const { return m_path; }
+    const std::string& root() const { return m_root; }
     // Re-reads the file when another process has replaced it since.
     void refresh();
     // What a reader of this process sees: the disk, then the unsaved changes.

@@ -133,8 +133,7 @@ void glyph(HDC hdc, const RECT& r, int kind, COLORREF color, bool pushed) {
         gdi::fill_solid(hdc, {left, top, right, bottom}, color);
     };
     switch (kind) {
-    case 0: // close: a cross two pixels thick, in the cell's right eight columns and lower seven
-            // rows
+    case 0: // close: a cross two pixels thick, in the cell's lower right 8 x 7
         gdi::fill_design(hdc, x, y, w, h, 9, 8, color, [](double cx, double cy) {
             return cy >= 1 && cx >= 1 &&
                    (gdi::in_band(cx - cy, -0.5, 1.5) || gdi::in_band(cx + cy, 8.5, 10.5));

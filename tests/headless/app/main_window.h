@@ -18,6 +18,7 @@
 
 class MainWindow : public ::testing::Test {
   protected:
+    explicit MainWindow(int dpi = 96) : h(1920, 1080, dpi) {}
     dw::test::Harness h;
     // After the harness, which points the process at a configuration of its
     // own the first time; this test's replaces it until the test ends.

@@ -8,9 +8,9 @@
 
 namespace dw::display {
 
-HeadlessDisplay::HeadlessDisplay(int width, int height)
-    : m_width(width > 0 ? width : 1),
-      m_height(height > 0 ? height : 1), m_work_area{0, 0, m_width, m_height},
+HeadlessDisplay::HeadlessDisplay(int width, int height, int dpi)
+    : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1),
+      m_dpi(dpi > 0 ? dpi : 96), m_work_area{0, 0, m_width, m_height},
       m_desktop(static_cast<size_t>(m_width) * m_height, 0x00008080) {}
 
 HeadlessDisplay::Surface* HeadlessDisplay::find(SurfaceId id) {

@@ -62,6 +62,9 @@ X11Display::X11Display(::Display* dpy)
     : m_dpy(dpy), m_screen(DefaultScreen(dpy)), m_root(RootWindow(dpy, m_screen)) {
     XSetIOErrorExitHandler(m_dpy, &X11Display::on_io_error_exit, this);
     m_atoms.intern(m_dpy);
+    // The program lays out and draws everything at one DPI, as a Win32
+    // session does: a later change of Xft.dpi takes effect at the next start.
+    m_dpi = read_xft_dpi();
 
     m_image_ctx.dpy = m_dpy;
     m_image_ctx.visual = DefaultVisual(m_dpy, m_screen);

@@ -58,7 +58,7 @@ class X11Display final : public dw::display::Display {
     const char* name() const override { return "x11"; }
     Rect screen_rect() override;
     Rect work_area() override;
-    int dpi() override;
+    int dpi() override { return m_dpi; }
 
     SurfaceId create_surface(const SurfaceParams& params) override;
     void destroy_surface(SurfaceId id) override;
@@ -143,6 +143,7 @@ class X11Display final : public dw::display::Display {
     Time server_time();
 
     // Window manager.
+    int read_xft_dpi();
     bool wm_running();
     void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0);
     void set_net_wm_state(Surface& s);
@@ -190,6 +191,7 @@ class X11Display final : public dw::display::Display {
     bool m_lost = false;
     int m_wake[2] = {-1, -1};
     int m_shm_completion = -1;
+    int m_dpi = 96; // read once, when the connection opens
 
     std::map<SurfaceId, std::unique_ptr<Surface>> m_surfaces;
     std::map<Window, SurfaceId> m_windows;

@@ -76,14 +76,17 @@ HICON icon_from_file_impl(std::span<const uint8_t> file, bool is_icon, int cx, i
     const size_t count = rd16(file.data() + 4);
     if (count == 0 || 6 + 16 * count > file.size())
         return nullptr;
-    // The closest size wins; among equal sizes the most colours.
+    // The closest size wins; of two as close, the larger (a picture loses
+    // less shrunk than blown up: at 120 DPI a 20-pixel icon comes from 24
+    // pixels, not 16); among equal sizes the most colours.
     long long best_score = 0;
     size_t best = count;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* e = file.data() + 6 + 16 * i;
         const int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
         const int bpp = is_icon ? static_cast<int>(rd16(e + 6)) : 0;
-        const long long score = (std::abs(w - cx) + std::abs(h - cy)) * 1000LL - bpp;
+        const long long distance = std::abs(w - cx) + std::abs(h - cy);
+        const long long score = (distance * 2 + (w + h < cx + cy ? 1 : 0)) * 1000LL - bpp;
         if (best == count || score < best_score) {
             best_score = score;
             best = i;

@@ -1,12 +1,20 @@
-// System metrics of the classic look at 96 DPI, scaled with the display's
-// logical DPI, the system parameters the application reads, and the one
-// monitor.
+// System metrics of the classic look at 96 DPI, at the program's DPI, the
+// system parameters the application reads, and the one monitor. Sizes
+// scale; borders and edges are whole strokes (win32/internal/dpi.h), so
+// that they are drawn as crisp lines. A window's frame is a size: the frame
+// painter draws its raised edge in strokes and fills the rest of it with
+// the face colour, so that a window grows by the DPI's factor however a
+// stroke rounds.
 #include "internal.h"
+
+#include "win32/internal/dpi.h"
 
 namespace {
 int scale(int px) {
-    const int dpi = dw::display::current().dpi();
-    return dpi == 96 ? px : (px * dpi + 48) / 96;
+    return dw::dpi::scale(px);
+}
+int strokes(int n) {
+    return n * dw::dpi::stroke();
 }
 } // namespace
 
@@ -29,16 +37,16 @@ int GetSystemMetrics(int index) {
         return scale(19);
     case SM_CXBORDER:
     case SM_CYBORDER:
-        return 1;
+        return strokes(1);
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
-        return 3;
+        return scale(3);
     case SM_CXFRAME:
     case SM_CYFRAME:
-        return 4;
+        return scale(4);
     case SM_CXEDGE:
     case SM_CYEDGE:
-        return 2;
+        return strokes(2);
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
@@ -60,10 +68,9 @@ int GetSystemMetrics(int index) {
         return scale(27);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
-        return 4;
     case SM_CXDRAG:
     case SM_CYDRAG:
-        return 4;
+        return scale(4); // the same distance for the hand at any DPI
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK:
         return scale(13);

@@ -132,6 +132,8 @@ class Display {
     // Screen.
     virtual Rect screen_rect() = 0;
     virtual Rect work_area() { return screen_rect(); }
+    // The screen's logical DPI, fixed for the display's life: a backend
+    // reads it once, when it opens, and the program keeps that one DPI.
     virtual int dpi() { return 96; }
 
     // Top-level surfaces. The window system restacks after every change it

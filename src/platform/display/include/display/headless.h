@@ -17,7 +17,9 @@ namespace dw::display {
 
 class HeadlessDisplay : public Display {
   public:
-    explicit HeadlessDisplay(int width = 1920, int height = 1080);
+    // dpi is the screen's logical DPI, fixed for the display's life as the
+    // X11 backend's is.
+    explicit HeadlessDisplay(int width = 1920, int height = 1080, int dpi = 96);
 
     const char* name() const override { return "headless"; }
     Rect screen_rect() override { return {0, 0, m_width, m_height}; }
@@ -59,7 +61,6 @@ class HeadlessDisplay : public Display {
 
     // ---- Test controls ----
     void set_work_area(Rect r) { m_work_area = r; }
-    void set_dpi(int dpi) { m_dpi = dpi; }
     // The desktop picture, 0x00RRGGBB, m_width x m_height.
     void fill_desktop(Rect r, uint32_t rgb);
     void set_desktop_pixel(Point p, uint32_t rgb);
@@ -136,7 +137,7 @@ class HeadlessDisplay : public Display {
     void compose_row(int y, int x0, int x1, uint32_t* out) const;
 
     int m_width, m_height;
-    int m_dpi = 96;
+    int m_dpi;
     Rect m_work_area;
     std::vector<uint32_t> m_desktop;
     std::map<SurfaceId, Surface> m_surfaces;

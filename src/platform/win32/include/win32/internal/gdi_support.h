@@ -20,7 +20,10 @@ std::optional<display::Cursor> cursor_shape(HCURSOR cursor);
 // Dialog base units of a font as Win32 computes them: cx is the rounded
 // average width of the 52 letters A-Z a-z, cy the font's tmHeight.
 bool dialog_base_units(HFONT font, SIZE& units);
-// The same for the system font (what GetDialogBaseUnits reports).
+// The base units the same font has at 96 DPI, which the dialog manager
+// scales by the DPI (user/dialog.h says why).
+bool standard_dialog_base_units(HFONT font, SIZE& units);
+// The same for the system font.
 bool system_dialog_base_units(SIZE& units);
 
 // The rectangles of a region handle, nullptr for anything else.

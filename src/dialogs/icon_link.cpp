@@ -3,6 +3,7 @@
 #include "dialogs/credits.h"
 #include "dialogs/hand_cursor.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -110,8 +111,9 @@ void CIconLink::PreSubclassWindow() {
     if (parent)
         parent->ScreenToClient(&window);
     const int frame = window.Width() - client.Width();
-    SetWindowPos(nullptr, window.right - frame - kWidth, window.bottom - frame - kHeight,
-                 frame + kWidth, frame + kHeight, SWP_NOZORDER);
+    const CSize picture = PictureSize();
+    SetWindowPos(nullptr, window.right - frame - picture.cx, window.bottom - frame - picture.cy,
+                 frame + picture.cx, frame + picture.cy, SWP_NOZORDER);
 
     GetClientRect(&client);
     m_tip.Create(this, 0);
@@ -146,9 +148,17 @@ void CIconLink::OnClicked() {
     ::ShellExecuteA(nullptr, "open", m_strTarget, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+// The picture grows by the border unit, the screen's whole scale factor, so
+// that it keeps its pixels crisp beside text at any DPI (one at 96 DPI).
+CSize CIconLink::PictureSize() {
+    const int unit = std::max(1, GetSystemMetrics(SM_CXBORDER));
+    return CSize(kWidth * unit, kHeight * unit);
+}
+
 void CIconLink::OnPaint() {
     CPaintDC dc(this);
-    ::DrawIconEx(dc.GetSafeHdc(), 0, 0, m_hIcon, 0, 0, 0, nullptr, DI_NORMAL);
+    const CSize picture = PictureSize();
+    ::DrawIconEx(dc.GetSafeHdc(), 0, 0, m_hIcon, picture.cx, picture.cy, 0, nullptr, DI_NORMAL);
 }
 
 BOOL CIconLink::OnSetCursor(CWnd*, UINT nHitTest, UINT) {

@@ -33,4 +33,5 @@ class CIconLink : public CStatic {
   private:
     BOOL m_bOwnCursor; // m_hHandCursor is the control's own copy
     void ReleaseHandCursor();
+    static CSize PictureSize();
 };

@@ -17,6 +17,7 @@ constexpr const char* kProgramPage = "https://orenpell.example/swatchling/";
 
 class AboutBox : public MainWindow {
   protected:
+    explicit AboutBox(int dpi = 96) : MainWindow(dpi) {}
     void SetUp() override {
         MainWindow::SetUp();
         // The program's main window, as the application makes it.
@@ -217,4 +218,33 @@ TEST_F(AboutBox, APictureClickThatOpensNothingSaysNothing) {
               EXPECT_EQ(h.display().beeps().size(), beeps) << "no beep";
               h.key(VK_ESCAPE, 0x1B);
           }});
+}
+
+// At twice the pixels per inch the picture grows by the whole factor, each
+// of its pixels a 2 x 2 block, and keeps the template's corner.
+class AboutBoxAt192 : public AboutBox {
+  protected:
+    AboutBoxAt192() : AboutBox(192) {}
+};
+
+TEST_F(AboutBoxAt192, ThePictureGrowsByTheWholeFactor) {
+    show({[&] {
+        HWND picture = box_item(IDC_ICON_LINK);
+        RECT client{};
+        ::GetClientRect(picture, &client);
+        EXPECT_EQ(client.right, 48);
+        EXPECT_EQ(client.bottom, 38);
+        const RECT cell = from_template(195, 25, 20, 20), at = in_box(picture);
+        EXPECT_EQ(at.right, cell.right);
+        EXPECT_EQ(at.bottom, cell.bottom);
+        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+                EXPECT_EQ(h.client_pixel(picture, 0 + dx, 0 + dy), face);
+                EXPECT_EQ(h.client_pixel(picture, 4 + dx, 0 + dy), RGB(0, 0, 0));
+                EXPECT_EQ(h.client_pixel(picture, 16 + dx, 8 + dy), RGB(0, 0, 0));
+                EXPECT_EQ(h.client_pixel(picture, 8 + dx, 20 + dy), face);
+            }
+        h.key(VK_ESCAPE, 0x1B);
+    }});
 }

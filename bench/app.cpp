@@ -1,8 +1,8 @@
 // links: dw_app dw_framework dw_res_dyewell dw_win32 dw_display_headless_factory
 // The main window's costs on the headless display: one slider step end to
 // end (WM_VSCROLL, the field's rewrite and its notifications, the sample's
-// repaint), the sample's paint in each mode, one slider paint, and the
-// clipboard text of the default formats.
+// repaint), the sample's paint in each mode, one slider paint, the caption's
+// icon, and the clipboard text of the default formats.
 #include "app/picker_app.h"
 #include "display/headless.h"
 #include "dyewell_resources.h"
@@ -12,12 +12,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 CPickerDlg& main_window() {
     static CPickerDlg* dlg = [] {
+        // Settings of its own, which start empty: the user's are not read.
+        static char config[] = "/tmp/dyewell-bench-config.XXXXXX";
+        if (mkdtemp(config))
+            setenv("XDG_CONFIG_HOME", config, 1);
         dw::display::set_current(std::make_unique<dw::display::HeadlessDisplay>());
         dw::res::register_dyewell_resources(GetModuleHandleA(nullptr));
         benchmark::DoNotOptimize(&theApp); // links the application object in
@@ -67,6 +72,22 @@ void SliderPaint(benchmark::State& state) {
         redraw(slider);
 }
 BENCHMARK(SliderPaint);
+
+// The caption's icon: the window's 32-pixel icon drawn at the caption's 16,
+// which takes the icon resource's own 16-pixel image.
+void CaptionIcon(benchmark::State& state) {
+    HICON icon = main_window().m_hIcon;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 16, 16);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    for (auto _ : state)
+        DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+BENCHMARK(CaptionIcon);
 
 void FormatClipboardText(benchmark::State& state) {
     const bool hex = state.range(0) != 0;

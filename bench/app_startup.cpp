@@ -2,8 +2,9 @@
 // The program's start on an Xvfb of its own: from exec to the main window's
 // first frame on the screen (its caption read back from the root window), and
 // the resident memory once it is up. Each run has a fresh home, so the window
-// opens with default settings, centred, and the tests' fonts (when the build
-// has the tests), so that the machine's font set does not weigh in.
+// opens with default settings, centred, or with the settings a close left
+// (stored), at the same place; and the tests' fonts (when the build has the
+// tests), so that the machine's font set does not weigh in.
 #include "display/x11.h"
 #include "xvfb.h"
 
@@ -29,6 +30,32 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenW = 1024, kScreenH = 768, kWindowW = 287, kWindowH = 249;
 constexpr int kCaptionX = kScreenW / 2 - kWindowW / 2 + 30,
               kCaptionY = kScreenH / 2 - kWindowH / 2 + 10;
+
+// What a close of a centred window with every option changed leaves.
+const char kStoredHive[] = R"hive(REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Quillmoor\Dyewell\Settings]
+"bForeground"=dword:00000001
+"bHexadecimal"=dword:00000001
+"bMagnify"=dword:00000001
+"bOnTop"=dword:00000000
+"bText"=dword:00000000
+"bTextType"=dword:00000001
+"bWebSafe"=dword:00000001
+"Font"=hex:ed,ff,ff,ff,00,00,00,00,00,00,00,00,00,00,00,00,bc,02,00,00,00,00,\
+  00,00,00,00,00,00,4c,69,62,65,72,61,74,69,6f,6e,20,53,65,72,69,66,00,00,00,\
+  00,00,00,00,00,00,00,00,00,00,00,00,00
+"nGraphic"=dword:00000002
+"nHeight"=dword:00000021
+"nLeft"=dword:00000171
+"nPixels"=dword:0000000f
+"nSize"=dword:000000b4
+"nTop"=dword:00000104
+"nWidth"=dword:00000078
+"szDecFormat"="rgb(%r, %g, %b)"
+"szHexFormat"="#%02R%02G%02B"
+"szSampleText"="Quillmoor"
+)hive";
 
 long resident_kb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -61,6 +88,10 @@ void StartToFirstFrame(benchmark::State& state) {
         char dir_pattern[] = "/tmp/dyewell-bench.XXXXXX";
         const std::string dir = mkdtemp(dir_pattern);
         std::filesystem::create_directories(dir + "/config");
+        if (state.range(0)) {
+            std::filesystem::create_directories(dir + "/config/dyewell/registry");
+            std::ofstream(dir + "/config/dyewell/registry/HKEY_CURRENT_USER.reg") << kStoredHive;
+        }
         std::filesystem::create_directories(dir + "/run");
         std::filesystem::permissions(dir + "/run", std::filesystem::perms::owner_all);
         const std::string display = "DISPLAY=" + xvfb->name(), home = "HOME=" + dir,
@@ -95,8 +126,11 @@ void StartToFirstFrame(benchmark::State& state) {
     }
     state.counters["rss_kb"] = static_cast<double>(rss);
 }
-// Ten starts, reported with their median and spread.
+// Ten starts of each kind, reported with their median and spread.
 BENCHMARK(StartToFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("stored")
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(10)

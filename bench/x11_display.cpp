@@ -4,7 +4,11 @@
 //   FirstFrame      process start to the first frame of a 300x250 surface on
 //                   the screen (a child process of this program)
 //   ReadPixel       one pixel of the root window
-//   Snapshot        the whole screen at 1920x1080 and 3840x2160
+//   Snapshot        the whole screen at 1920x1080 and 3840x2160 read into
+//                   the caller's buffer (read_rect)
+//   ScreenSnapshot  the same screens as a snapshot in the backend's own
+//                   shared image (snapshot_screen), prepared ahead as pick
+//                   mode does (prepared:1) or cold, each in a new segment
 //   Present         a full present of a 300x250 surface, with MIT-SHM and,
 //                   for comparison, on a server without it
 // Each runs in repetitions; the report gives the median and the spread.
@@ -154,6 +158,43 @@ BENCHMARK(Snapshot)
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void ScreenSnapshot(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const bool prepared = state.range(2) != 0;
+    Server* s = server(w, h);
+    if (!s) {
+        state.SkipWithError("Xvfb cannot start");
+        return;
+    }
+    Display& d = *s->display;
+    d.prepare_snapshots(prepared);
+    uint32_t sum = 0;
+    for (auto _ : state) {
+        auto snapshot = d.snapshot_screen();
+        if (!snapshot) {
+            state.SkipWithError("no snapshot");
+            return;
+        }
+        // What the magnifier reads of it: one 9 x 9 square.
+        for (int y = 500; y < 509; ++y)
+            for (int x = 600; x < 609; ++x)
+                sum +=
+                    snapshot->pixels.pixels[static_cast<size_t>(y) * snapshot->pixels.stride + x];
+    }
+    benchmark::DoNotOptimize(sum);
+    d.prepare_snapshots(false);
+}
+BENCHMARK(ScreenSnapshot)
+    ->ArgNames({"w", "h", "prepared"})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({3840, 2160, 1})
+    ->Args({3840, 2160, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void Present(benchmark::State& state) {

@@ -14,6 +14,11 @@ const dw::res::Module& dw::afx::program_resources() {
 }
 
 BOOL CALLBACK EnumInstanceProc(HWND hwnd, LPARAM lParam) {
+    // A registration that failed gives 0, the number of WM_NULL, which every
+    // window answers with 0: such a query would take any window for a
+    // running copy, so it finds none.
+    if (WM_INSTANCE_QUERY() == 0)
+        return FALSE;
     DWORD_PTR reply = 0;
     if (SendMessageTimeoutA(hwnd, WM_INSTANCE_QUERY(), 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200,
                             &reply) &&

@@ -51,15 +51,18 @@ void CColorSlider::OnPaint() {
     }
     mem.DrawEdge(&rc, EDGE_SUNKEN, BF_RECT);
 
+    // The thumb's frame is one border unit wide (a pixel at 96 DPI, a
+    // whole number of them at any DPI), the focus mark two units inside it.
     GetThumbRect(&rc);
     mem.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-    mem.FillSolidRect(rc.left, rc.top, rc.Width() - 1, 1, light);
-    mem.FillSolidRect(rc.left, rc.top, 1, rc.Height() - 1, light);
-    mem.FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), shadow);
-    mem.FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, shadow);
+    const int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
+    mem.FillSolidRect(rc.left, rc.top, rc.Width() - bx, by, light);
+    mem.FillSolidRect(rc.left, rc.top, bx, rc.Height() - by, light);
+    mem.FillSolidRect(rc.right - bx, rc.top, bx, rc.Height(), shadow);
+    mem.FillSolidRect(rc.left, rc.bottom - by, rc.Width(), by, shadow);
     if (GetFocus() == this) {
-        rc.DeflateRect(2, 2);
+        rc.DeflateRect(2 * bx, 2 * by);
         mem.DrawFocusRect(&rc);
     }
 }

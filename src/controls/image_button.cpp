@@ -92,7 +92,11 @@ void CImageButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     BITMAP info{};
     if (bitmap)
         GetObjectA(bitmap, sizeof info, &info);
-    const CSize bitmap_size(info.bmWidth, info.bmHeight);
+    // The picture grows by the border unit, the whole number of pixels that
+    // a line of the classic look is wide at the screen's DPI, each of its
+    // pixels a block of that size: sharp at any DPI, and as it always was
+    // at 96.
+    const CSize bitmap_size(info.bmWidth * border.cx, info.bmHeight * border.cy);
     const Layout l = Place(GetStyle(), content.Size(), bitmap_size, border, pushed);
 
     CRect edge = item;
@@ -105,11 +109,28 @@ void CImageButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         mem.SelectObject(CBitmap::FromHandle(bitmap));
         if (checker) {
             const COLORREF face = GetSysColor(COLOR_BTNFACE);
-            for (int x = 0; x < bitmap_size.cx; x += 2)
-                for (int y = 0; y < bitmap_size.cy; ++y)
+            for (int x = 0; x < info.bmWidth; x += 2)
+                for (int y = 0; y < info.bmHeight; ++y)
                     mem.SetPixelV(x + (y % 2), y, face);
         }
-        dc->BitBlt(l.dest.x, l.dest.y, l.copy.cx, l.copy.cy, &mem, l.source.x, l.source.y, SRCCOPY);
+        CDC* picture = &mem;
+        CDC scaled_dc;
+        CBitmap scaled;
+        int scaled_saved = 0;
+        if (bitmap_size != CSize(info.bmWidth, info.bmHeight)) {
+            scaled_dc.CreateCompatibleDC(dc);
+            scaled_saved = scaled_dc.SaveDC();
+            scaled.CreateCompatibleBitmap(dc, bitmap_size.cx, bitmap_size.cy);
+            scaled_dc.SelectObject(&scaled);
+            scaled_dc.SetStretchBltMode(COLORONCOLOR);
+            scaled_dc.StretchBlt(0, 0, bitmap_size.cx, bitmap_size.cy, &mem, 0, 0, info.bmWidth,
+                                 info.bmHeight, SRCCOPY);
+            picture = &scaled_dc;
+        }
+        dc->BitBlt(l.dest.x, l.dest.y, l.copy.cx, l.copy.cy, picture, l.source.x, l.source.y,
+                   SRCCOPY);
+        if (scaled_saved)
+            scaled_dc.RestoreDC(scaled_saved);
         mem.RestoreDC(mem_saved);
     }
     // Each load gives a bitmap of its own (the checker must not outlive the

@@ -24,6 +24,8 @@ void CPickerDlg::SetTarget(COLORREF color) {
 }
 
 void CPickerDlg::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
+    if (m_btnPick.GetCheck())
+        EndPick();
     // The sender is one of our sliders; find it, and its field (its buddy
     // below it), by identity rather than by casting what the framework hands
     // over as a scroll bar.
@@ -115,6 +117,8 @@ void CPickerDlg::OnWebSafe() {
 }
 
 void CPickerDlg::OnReset() {
+    if (m_btnPick.GetCheck())
+        EndPick();
     m_sample.SetBackColor(GetSysColor(COLOR_WINDOW));
     m_sample.SetForeColor(GetSysColor(COLOR_WINDOWTEXT));
     if (m_btnForeground.GetCheck())

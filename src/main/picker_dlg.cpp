@@ -3,7 +3,10 @@
 #include "main/picker_dlg.h"
 
 #include "app/instance.h"
+#include "dialogs/about_dlg.h"
 #include "res/resource.h"
+#include "settings/settings_key.h"
+#include "settings/settings_table.h"
 
 BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_WM_SYSCOMMAND()
@@ -12,14 +15,29 @@ BEGIN_MESSAGE_MAP(CPickerDlg, CHelpDialog)
     ON_WM_VSCROLL()
     ON_BN_CLICKED(IDC_BACKGROUND, OnBackground)
     ON_BN_CLICKED(IDC_FOREGROUND, OnForeground)
+    ON_BN_CLICKED(IDC_PICK, OnPick)
     ON_BN_CLICKED(IDC_HEXADECIMAL, OnHexadecimal)
+    ON_BN_CLICKED(IDC_OPTIONS, OnOptions)
+    ON_WM_TIMER()
     ON_BN_CLICKED(IDC_COPY, OnCopy)
+    ON_BN_CLICKED(IDC_BOTTOMLEFT, OnBottomLeftButton)
+    ON_BN_CLICKED(IDC_BOTTOMRIGHT, OnBottomRightButton)
+    ON_BN_CLICKED(IDC_TOPLEFT, OnTopLeftButton)
+    ON_BN_CLICKED(IDC_TOPRIGHT, OnTopRightButton)
     ON_BN_CLICKED(IDC_RESET, OnReset)
+    ON_WM_CONTEXTMENU()
     ON_BN_CLICKED(IDC_WEBSAFE, OnWebSafe)
     ON_EN_CHANGE(IDC_BLUE_EDIT, OnChangeBlue)
     ON_EN_CHANGE(IDC_GREEN_EDIT, OnChangeGreen)
     ON_EN_CHANGE(IDC_RED_EDIT, OnChangeRed)
+    ON_BN_CLICKED(IDC_MAGNIFY, OnMagnify)
     ON_WM_CLOSE()
+    ON_WM_HOTKEY()
+    ON_MESSAGE(WM_APP_PICKDONE, OnPickDone)
+    ON_COMMAND(ID_BOTTOM_LEFT, OnBottomLeft)
+    ON_COMMAND(ID_BOTTOM_RIGHT, OnBottomRight)
+    ON_COMMAND(ID_TOP_LEFT, OnTopLeft)
+    ON_COMMAND(ID_TOP_RIGHT, OnTopRight)
     ON_REGISTERED_MESSAGE(WM_INSTANCE_QUERY(), OnInstanceQuery)
 END_MESSAGE_MAP()
 
@@ -55,6 +73,13 @@ void CPickerDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPickerDlg::OnInitDialog() {
+    // The stored target comes first, so that the base initialisation's
+    // exchange loads the radio group from it.
+    CSettingsKey key;
+    const bool stored = key.Open(HKEY_CURRENT_USER, kSettingsPath, KEY_ALL_ACCESS) == ERROR_SUCCESS;
+    if (stored)
+        key.QueryDword(m_nTarget, "bForeground");
+
     CHelpDialog::OnInitDialog();
 
     if (CMenu* menu = GetSystemMenu(FALSE)) {
@@ -91,11 +116,21 @@ BOOL CPickerDlg::OnInitDialog() {
         OnBackground();
     else
         OnForeground();
+
+    if (stored)
+        LoadSettings(key);
+    key.Close();
     return TRUE;
 }
 
 void CPickerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
-    CHelpDialog::OnSysCommand(nID, lParam);
+    // The low four bits of a system command are the system's own.
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CHelpDialog::OnSysCommand(nID, lParam);
+    }
 }
 
 void CPickerDlg::OnPaint() {
@@ -119,6 +154,15 @@ HCURSOR CPickerDlg::OnQueryDragIcon() {
 
 void CPickerDlg::OnClose() {
     UpdateData(TRUE);
+    CRect window;
+    GetWindowRect(&window);
+    // A key that cannot be created loses this run's settings, silently.
+    CSettingsKey key;
+    if (key.Create(HKEY_CURRENT_USER, kSettingsPath, nullptr, REG_OPTION_NON_VOLATILE,
+                   KEY_ALL_ACCESS, nullptr) == ERROR_SUCCESS) {
+        SaveSettings(key, window);
+        key.Close();
+    }
     CHelpDialog::OnClose();
 }
 

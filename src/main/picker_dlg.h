@@ -6,6 +6,10 @@
 #include "controls/sample.h"
 #include "controls/value_edit.h"
 #include "dialogs/help_dialog.h"
+#include "picking/magnifier_wnd.h"
+#include "picking/pick_mode.h"
+
+class CSettingsKey;
 
 class CPickerDlg : public CHelpDialog {
   public:
@@ -40,7 +44,7 @@ class CPickerDlg : public CHelpDialog {
     CString m_strHexFormat;
     int m_nPixels;
     int m_nSize;
-    CWnd m_magnifier; // the magnifier window comes with pick mode
+    CMagnifierWnd m_magnifier;
     BOOL m_bUpdating;
     COLORREF m_crCurrent;
     BOOL m_bHex;
@@ -57,19 +61,45 @@ class CPickerDlg : public CHelpDialog {
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnBackground();
     afx_msg void OnForeground();
+    afx_msg void OnPick();
     afx_msg void OnHexadecimal();
+    afx_msg void OnOptions();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnCopy();
+    afx_msg void OnBottomLeftButton();
+    afx_msg void OnBottomRightButton();
+    afx_msg void OnTopLeftButton();
+    afx_msg void OnTopRightButton();
     afx_msg void OnReset();
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnWebSafe();
     afx_msg void OnChangeBlue();
     afx_msg void OnChangeGreen();
     afx_msg void OnChangeRed();
+    afx_msg void OnMagnify();
     afx_msg void OnClose();
+    afx_msg void OnBottomLeft();
+    afx_msg void OnBottomRight();
+    afx_msg void OnTopLeft();
+    afx_msg void OnTopRight();
+    afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
+    afx_msg LRESULT OnPickDone(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInstanceQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
   private:
+    // Every way of ending pick mode from code: the Pick box off, then OnPick.
+    void EndPick();
     void LoadTarget(COLORREF color);
     void SetTarget(COLORREF color);
     void OnChangeChannel(CColorSlider& slider, int shift);
+
+    // Window placement.
+    void MoveKeepingPointer(CWnd& button, void (CPickerDlg::*move)());
+    void PlaceStored(int left, int top);
+    void ApplyOnTop();
+
+    // The settings store's read (after the target) and write orders.
+    void LoadSettings(CSettingsKey& key);
+    void SaveSettings(CSettingsKey& key, const CRect& window);
 };

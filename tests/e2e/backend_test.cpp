@@ -86,6 +86,11 @@ class X11Backend : public ::testing::Test {
     std::unique_ptr<Display> m_display;
 };
 
+// The colour of a snapshot's pixel, without the server's top byte.
+uint32_t pixel_of(const ScreenSnapshot& s, int x, int y) {
+    return s.pixels.pixels[static_cast<size_t>(y) * s.pixels.stride + x] & 0xFFFFFF;
+}
+
 TEST_F(X11Backend, NoServerMeansNoDisplay) {
     EXPECT_EQ(create_x11_display(":4095"), nullptr);
 }
@@ -195,6 +200,54 @@ TEST_F(X11Backend, BadArgumentsFailQuietly) {
     m_display->destroy_surface(empty);
 }
 
+TEST_F(X11Backend, ASnapshotStaysAsTakenWhileHeldAndPreparedMemoryIsReused) {
+    SurfaceParams p;
+    p.rect = {10, 10, 60, 60};
+    const SurfaceId id = m_display->create_surface(p);
+    m_display->show_surface(id, true);
+    std::vector<uint32_t> px(50 * 50);
+    auto paint = [&](uint32_t rgb) {
+        std::fill(px.begin(), px.end(), rgb);
+        m_display->present(id, {px.data(), 50, 50, 50}, {0, 0, 50, 50});
+        // The server shows it once a read returns it (a round trip each).
+        for (int i = 0; i < 200 && m_display->read_pixel({30, 30}) != rgb; ++i)
+            drain();
+        ASSERT_EQ(m_display->read_pixel({30, 30}), rgb);
+    };
+    paint(0xCC2200);
+
+    m_display->prepare_snapshots(true);
+    auto first = m_display->snapshot_screen();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pixels.width, 320);
+    EXPECT_EQ(first->pixels.height, 240);
+    EXPECT_EQ(pixel_of(*first, 30, 30), 0xCC2200u);
+
+    paint(0x0044AA);
+    auto second = m_display->snapshot_screen();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(pixel_of(*second, 30, 30), 0x0044AAu);
+    EXPECT_EQ(pixel_of(*first, 30, 30), 0xCC2200u) << "a held snapshot changed";
+
+    // Once let go, the kept image serves the next snapshot.
+    const uint32_t* kept = second->pixels.pixels;
+    first.reset();
+    second.reset();
+    auto third = m_display->snapshot_screen();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->pixels.pixels, kept);
+    EXPECT_EQ(pixel_of(*third, 30, 30), 0x0044AAu);
+
+    // Not wanted any more: the held one lives on, later ones are fresh.
+    m_display->prepare_snapshots(false);
+    EXPECT_EQ(pixel_of(*third, 30, 30), 0x0044AAu);
+    third.reset();
+    auto fourth = m_display->snapshot_screen();
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(pixel_of(*fourth, 30, 30), 0x0044AAu);
+    m_display->destroy_surface(id);
+}
+
 TEST_F(X11Backend, LostConnectionIsReportedOnceAndEverythingFailsQuietly) {
     SurfaceParams p;
     p.rect = {10, 10, 60, 60};
@@ -203,6 +256,11 @@ TEST_F(X11Backend, LostConnectionIsReportedOnceAndEverythingFailsQuietly) {
     m_display->publish_clipboard("text");
     ASSERT_TRUE(m_display->register_hotkey(1, kModControl | kModAlt, 'P'));
     drain();
+    // A snapshot that outlives the connection stays readable and is freed
+    // without the server.
+    auto held = m_display->snapshot_screen();
+    ASSERT_TRUE(held);
+    const uint32_t corner = m_display->read_pixel({0, 0});
     m_server.stop();
 
     // The loss shows at the next use of the connection.
@@ -220,8 +278,12 @@ TEST_F(X11Backend, LostConnectionIsReportedOnceAndEverythingFailsQuietly) {
     std::vector<uint32_t> px(50 * 50, 1);
     m_display->present(id, {px.data(), 50, 50, 50}, {0, 0, 50, 50});
     m_display->move_surface(id, {0, 0, 70, 70});
-    EXPECT_EQ(m_display->read_pixel({1, 1}), 0u);
+    EXPECT_EQ(m_display->read_pixel({1, 1}), kNoPixel);
     EXPECT_FALSE(m_display->read_rect({0, 0, 50, 50}, px.data(), 50));
+    EXPECT_EQ(m_display->snapshot_screen(), nullptr);
+    m_display->prepare_snapshots(true);
+    EXPECT_EQ(pixel_of(*held, 0, 0), corner);
+    held.reset();
     EXPECT_EQ(m_display->create_surface(p), kNoSurface);
     EXPECT_FALSE(m_display->register_hotkey(2, kModControl, 'Q'));
     EXPECT_EQ(m_display->read_clipboard(), std::nullopt);

@@ -11,7 +11,8 @@
 //   below ID OTHER TOPMOST | icon ID | moves ID W H X1 Y1 X2 Y2... | iconify-restore ID
 //   iconify ID | restore ID | destroy ID | title ID HEX | cursor ID NAME
 //   grab ID -> grab ok|fail        ungrab
-//   pixel X Y -> pixel RRGGBB      rect X Y W H -> rect RRGGBB...
+//   pixel X Y -> pixel RRGGBB|none rect X Y W H -> rect RRGGBB...
+//   snapshot -> snapshot RRGGBB... (the whole screen)   prepare 0|1
 //   warp X Y | pointer -> pointer X Y
 //   screen | workarea -> L T R B   dpi -> dpi N
 //   hotkey ID MODS VK -> hotkey ok|fail      unhotkey ID
@@ -283,7 +284,29 @@ bool run(Display& d, const std::string& line) {
     } else if (cmd == "pixel") {
         int x, y;
         in >> x >> y;
-        std::printf("pixel %06x\n", d.read_pixel({x, y}));
+        const uint32_t p = d.read_pixel({x, y});
+        if (p == dw::display::kNoPixel)
+            std::printf("pixel none\n");
+        else
+            std::printf("pixel %06x\n", p);
+    } else if (cmd == "snapshot") {
+        const auto snap = d.snapshot_screen();
+        if (!snap) {
+            std::printf("snapshot fail\n");
+        } else {
+            std::printf("snapshot");
+            const dw::display::PixelView& v = snap->pixels;
+            for (int y = 0; y < v.height; ++y)
+                for (int x = 0; x < v.width; ++x)
+                    std::printf(" %06x",
+                                v.pixels[static_cast<size_t>(y) * v.stride + x] & 0xFFFFFF);
+            std::printf("\n");
+        }
+    } else if (cmd == "prepare") {
+        int wanted = 0;
+        in >> wanted;
+        d.prepare_snapshots(wanted != 0);
+        std::printf("prepare\n");
     } else if (cmd == "rect") {
         int x, y, w, h;
         in >> x >> y >> w >> h;

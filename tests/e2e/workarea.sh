@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The screen, the work area (the manager's _NET_WORKAREA, less a panel's
-# strut; the whole screen without a manager) and the DPI from Xft.dpi.
+# The screen and the work area (the manager's _NET_WORKAREA, less a panel's
+# strut; the whole screen without a manager). dpi.sh tests the DPI.
 source "$(dirname "$0")/lib.sh"
 start_x 1280x800
 start_wm
@@ -15,10 +15,4 @@ if [ "$MODE" = openbox ]; then
     wait_until 10 "the work area without the panel" answers
 fi
 
-expect p dpi -- dpi 96
-printf 'Xft.dpi: 144\n' | xrdb -nocpp -merge
-expect p dpi -- dpi 144
-# Nonsense falls back to the standard 96.
-printf 'Xft.dpi: lots\n' | xrdb -nocpp -merge
-expect p dpi -- dpi 96
 echo PASS

@@ -104,9 +104,9 @@ void isolate_process() {
 }
 } // namespace
 
-Harness::Harness(int width, int height) {
+Harness::Harness(int width, int height, int dpi) {
     isolate_process();
-    auto d = std::make_unique<display::HeadlessDisplay>(width, height);
+    auto d = std::make_unique<display::HeadlessDisplay>(width, height, dpi);
     m_display = d.get();
     display::set_current(std::move(d));
     m_display->set_idle_hook([this] { on_idle(); });

@@ -15,7 +15,8 @@ namespace dw::test {
 
 class Harness {
   public:
-    explicit Harness(int width = 1920, int height = 1080);
+    // The screen's size and logical DPI; tests never take the host's DPI.
+    explicit Harness(int width = 1920, int height = 1080, int dpi = 96);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;

@@ -33,7 +33,7 @@ TEST_F(MainWindow, ASecondStartRestoresTheRunningMainWindowAndEnds) {
     h.pump();
     EXPECT_FALSE(::IsIconic(wnd()));
     EXPECT_EQ(::GetActiveWindow(), wnd());
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "a second start makes no main window";
+    EXPECT_EQ(theApp.m_pMainWnd, dlg.get()) << "a second start makes no main window of its own";
     ::CloseHandle(running);
 }
 

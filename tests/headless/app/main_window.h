@@ -1,7 +1,9 @@
 // The main window on the headless display, opened as the program opens it
-// (but modeless, so that a test can drive it between pumps).
+// (but modeless, so that a test can drive it between pumps), with settings
+// of the test's own: a configuration directory that starts empty.
 #pragma once
 
+#include "../../unit/kernel/kernel_test.h"
 #include "harness.h"
 
 #include "app/picker_app.h"
@@ -16,7 +18,12 @@
 
 class MainWindow : public ::testing::Test {
   protected:
+    explicit MainWindow(int dpi = 96) : h(1920, 1080, dpi) {}
     dw::test::Harness h;
+    // After the harness, which points the process at a configuration of its
+    // own the first time; this test's replaces it until the test ends.
+    dw::test::TempDir config_dir;
+    dw::test::ScopedEnv config_home{"XDG_CONFIG_HOME", config_dir / "config"};
     std::unique_ptr<CPickerDlg> dlg;
 
     void SetUp() override {
@@ -36,6 +43,9 @@ class MainWindow : public ::testing::Test {
         h.pretranslate = [this](MSG& msg) {
             return dlg && dlg->GetSafeHwnd() && dlg->PreTranslateMessage(&msg);
         };
+        // The main window, as the program makes it before it runs the dialog:
+        // the owner of the dialogs that name no parent.
+        AfxGetApp()->m_pMainWnd = dlg.get();
         ASSERT_TRUE(dlg->Create(IDD_DYEWELL_DIALOG));
         h.pump();
     }
@@ -43,6 +53,7 @@ class MainWindow : public ::testing::Test {
         if (dlg && dlg->GetSafeHwnd())
             dlg->DestroyWindow();
         h.pretranslate = nullptr;
+        AfxGetApp()->m_pMainWnd = nullptr;
         dlg.reset();
         h.pump();
     }

@@ -18,10 +18,11 @@ namespace {
 constexpr int kFaceEdit = 0x3E0, kFaceList = 0x3E1, kStyleList = 0x3E2, kSizeEdit = 0x3E3,
               kSizeList = 0x3E4;
 
-// The options dialog's starting point: the main window's font, 8-point MS Sans Serif.
-LOGFONTA dialog_font() {
+// The options dialog's starting point: the main window's font, 8-point MS
+// Sans Serif (-11 pixels at 96 DPI).
+LOGFONTA dialog_font(int dpi) {
     LOGFONTA lf{};
-    lf.lfHeight = -11;
+    lf.lfHeight = -MulDiv(8, dpi, 72);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = ANSI_CHARSET;
     std::strcpy(lf.lfFaceName, "MS Sans Serif");
@@ -29,12 +30,13 @@ LOGFONTA dialog_font() {
 }
 
 struct Fixture {
+    explicit Fixture(int dpi = 96) : h(1920, 1080, dpi), lf(dialog_font(dpi)) { init(); }
     Harness h;
     HWND owner = create_test_window("Options", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                                     {300, 200, 700, 600});
-    LOGFONTA lf = dialog_font();
+    LOGFONTA lf;
     CHOOSEFONTA cf{};
-    Fixture() {
+    void init() {
         h.pump();
         cf.lStructSize = sizeof cf;
         cf.hwndOwner = owner;
@@ -162,15 +164,25 @@ TEST(ChooseFont, BadArguments) {
     EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CFERR_MAXLESSTHANMIN));
 }
 
+// The classic look, and at 192 DPI the same dialog twice the size: its
+// layout, the lists' scroll bars and arrows, the edges and the text.
 TEST(ChooseFont, ClassicLook) {
-    Fixture f;
-    bool compared = false;
-    f.h.script({[&] {
-        EXPECT_TRUE(matches_reference(f.h, f.h.window_rect(f.dialog()),
-                                      "tests/headless/choose_font/reference/font_dialog.png"));
-        compared = true;
-        f.h.key(VK_ESCAPE);
-    }});
-    ChooseFontA(&f.cf);
-    EXPECT_TRUE(compared);
+    const struct {
+        int dpi;
+        const char* reference;
+    } pictures[] = {
+        {96, "tests/headless/choose_font/reference/font_dialog.png"},
+        {192, "tests/headless/choose_font/reference/font_dialog_192.png"},
+    };
+    for (const auto& p : pictures) {
+        Fixture f(p.dpi);
+        bool compared = false;
+        f.h.script({[&] {
+            EXPECT_TRUE(matches_reference(f.h, f.h.window_rect(f.dialog()), p.reference));
+            compared = true;
+            f.h.key(VK_ESCAPE);
+        }});
+        ChooseFontA(&f.cf);
+        EXPECT_TRUE(compared) << p.dpi;
+    }
 }

@@ -83,6 +83,40 @@ TEST_F(DialogCreate, ControlsArePlacedInDialogUnitsInTemplateOrderWithTheDialogF
     EXPECT_EQ(GetObjectType(font), 0u);
 }
 
+// At any DPI a dialog is its 96-DPI layout scaled, to the nearest pixel:
+// the font is made at the DPI, but the base units are the font's at 96 DPI
+// times the factor (the font's own cell, 19 pixels at 144 DPI for 13 at 96,
+// would make it 3 per cent short).
+TEST(DialogUnits, FollowTheDpiExactly) {
+    register_fake_controls();
+    for (int dpi : {96, 120, 144, 192}) {
+        Harness h(1920, 1080, dpi);
+        TestTemplate t = three_controls();
+        HWND dlg = CreateDialogIndirectParamA(nullptr, t.get(), nullptr, test_dialog_proc, 0);
+        ASSERT_TRUE(dlg);
+        // 96-DPI pixels (base units 6 x 13) at this DPI.
+        auto x = [&](int units) { return MulDiv(units * 6, dpi, 4 * 96); };
+        auto y = [&](int units) { return MulDiv(units * 13, dpi, 8 * 96); };
+        auto text = [](const RECT& r) {
+            return std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                   std::to_string(r.right) + " " + std::to_string(r.bottom);
+        };
+        RECT client;
+        GetClientRect(dlg, &client);
+        EXPECT_EQ(client.right, x(120)) << dpi;
+        EXPECT_EQ(client.bottom, y(60)) << dpi;
+        const RECT apply = rect_in_parent(GetDlgItem(dlg, 11));
+        EXPECT_EQ(text(apply), text({x(63), y(7), x(63) + x(50), y(7) + y(14)})) << dpi;
+        RECT mapped{7, 30, 47, 38};
+        ASSERT_TRUE(MapDialogRect(dlg, &mapped));
+        EXPECT_EQ(text(mapped), text({x(7), y(30), x(47), y(38)})) << dpi;
+        LOGFONTA lf{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dlg, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        EXPECT_EQ(lf.lfHeight, -MulDiv(8, dpi, 72)) << dpi;
+        DestroyWindow(dlg);
+    }
+}
+
 // CreateDialogIndirectParamA: the dialog procedure first sees WM_SETFONT,
 // then WM_INITDIALOG with the first tab stop and the caller's parameter;
 // returning TRUE gives that control the focus, an edit with its whole text

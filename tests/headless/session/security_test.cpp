@@ -1,14 +1,10 @@
 // What a process of the session lets in: only its own user, only
 // well-formed messages, and not faster than it can answer.
 #include "session_test.h"
-#include "win32/internal/session_dir.h"
 #include "win32/internal/session_seams.h"
-#include "win32/internal/session_wire.h"
 
 #include <grp.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 using namespace dw::test;
 using namespace dw::session;
@@ -17,39 +13,8 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// Connects a raw client to a socket file.
-Fd connect_raw(const std::string& path) {
-    Fd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    EXPECT_EQ(::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << path;
-    return fd;
-}
-
-// The socket this process serves on.
 std::string own_socket() {
-    ensure_started();
-    auto dir = prepare_session_dir(dir_request_from_environment());
-    const std::string prefix = "proc-" + std::to_string(::getpid()) + "-";
-    DIR* d = ::opendir(dir->c_str());
-    std::string found;
-    while (dirent* e = d ? ::readdir(d) : nullptr) {
-        const std::string n = e->d_name;
-        if (n.rfind(prefix, 0) == 0 && n.size() > 5 && n.substr(n.size() - 5) == ".sock")
-            found = *dir + "/" + n;
-    }
-    if (d)
-        ::closedir(d);
-    return found;
-}
-
-Request request_to(pid_t pid, uint32_t seq) {
-    Request r;
-    r.op = Op::Send;
-    r.seq = seq;
-    r.hwnd = reinterpret_cast<uintptr_t>(make_foreign_handle(pid, 0x44)); // no such window
-    return r;
+    return socket_of(::getpid());
 }
 
 void send_packet(int fd, const void* data, size_t n) {
@@ -80,6 +45,21 @@ bool seen_as_stranger(int, uid_t* uid) {
     return true;
 }
 
+pid_t g_refusing = 0;
+
+// Holds a caller of the refusing process back until that has hung up.
+void wait_for_hang_up(int fd) {
+    ucred listener{};
+    socklen_t len = sizeof listener;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &listener, &len) != 0 ||
+        listener.pid != g_refusing)
+        return;
+    pollfd p{fd, POLLRDHUP, 0};
+    ::alarm(60);
+    ::poll(&p, 1, -1);
+    ::alarm(0);
+}
+
 } // namespace
 
 TEST(SessionSecurity, AConnectionFromAnotherUserIsRefused) {
@@ -101,23 +81,33 @@ TEST(SessionSecurity, AConnectionFromAnotherUserIsRefused) {
     });
     ASSERT_EQ(stranger_check.wait(), 'r');
     ASSERT_EQ(plain.wait(), 'r');
+    g_refusing = stranger_check.pid();
     const UINT q = RegisterWindowMessageA("dyewell-test-security");
-    int answered = 0, refused = 0;
-    for (HWND w : foreign_top_levels()) {
-        DWORD_PTR r = 0;
-        if (SendMessageTimeoutA(w, q, 0, 0, SMTO_BLOCK, 2000, &r)) {
-            ++answered;
-            EXPECT_EQ(foreign_pid(w), plain.pid());
-        } else {
+    // The refusing listener hangs up as soon as it accepts, which may come
+    // after the request is sent or, as the hook makes sure, before it.
+    for (seams::ConnectedHook hook : {seams::ConnectedHook{}, wait_for_hang_up}) {
+        SCOPED_TRACE(hook ? "hung up before the request was sent" : "as the processes ran");
+        seams::set_connected_hook(hook);
+        int answered = 0, refused = 0;
+        for (HWND w : foreign_top_levels()) {
+            DWORD_PTR r = 0;
+            if (SendMessageTimeoutA(w, q, 0, 0, SMTO_BLOCK, 2000, &r)) {
+                ++answered;
+                EXPECT_EQ(foreign_pid(w), plain.pid());
+                continue;
+            }
             ++refused;
             EXPECT_EQ(foreign_pid(w), stranger_check.pid());
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
             EXPECT_FALSE(ShowWindow(w, SW_RESTORE));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
             EXPECT_FALSE(SetForegroundWindow(w));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
         }
+        seams::set_connected_hook(nullptr);
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(refused, 1);
     }
-    EXPECT_EQ(answered, 1);
-    EXPECT_EQ(refused, 1);
 }
 
 TEST(SessionSecurity, ARealProcessOfAnotherUidGetsNoAnswer) {
@@ -218,4 +208,29 @@ TEST(SessionSecurity, ReadingIsBoundedAndAFloodIsCutOff) {
     EXPECT_EQ(state, -1) << "a client that sends faster than the rate is disconnected";
     EXPECT_GE(replies.size(), static_cast<size_t>(kConnectionBurst));
     EXPECT_LT(replies.size(), static_cast<size_t>(kSent));
+}
+
+TEST(SessionSecurity, AConnectionThatSaysNothingIsClosedAfterAFewSeconds) {
+    const auto idle = static_cast<int64_t>(kConnectionIdleMs);
+    Fd quiet = connect_raw(own_socket());
+    Fd talking = connect_raw(own_socket());
+    service();
+    std::vector<Reply> replies;
+    // Half-way to the time-out, one of them asks something.
+    seams::set_clock_offset_ms(idle / 2);
+    const Packet p = encode(request_to(::getpid(), 1));
+    send_packet(talking.get(), p.data(), p.size());
+    service();
+    EXPECT_EQ(drain_replies(quiet.get(), replies), 0);
+    EXPECT_EQ(drain_replies(talking.get(), replies), 0);
+    EXPECT_EQ(replies.size(), 1u);
+
+    seams::set_clock_offset_ms(idle);
+    service();
+    EXPECT_EQ(drain_replies(quiet.get(), replies), -1) << "quiet since it was accepted";
+    EXPECT_EQ(drain_replies(talking.get(), replies), 0) << "heard from since";
+    seams::set_clock_offset_ms(idle / 2 + idle);
+    service();
+    EXPECT_EQ(drain_replies(talking.get(), replies), -1);
+    seams::set_clock_offset_ms(0);
 }

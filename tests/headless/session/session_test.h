@@ -4,10 +4,14 @@
 
 #include "../../unit/kernel/kernel_test.h"
 #include "win32/internal/session.h"
+#include "win32/internal/session_dir.h"
+#include "win32/internal/session_wire.h"
 #include "win32/kernel.h"
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <chrono>
 #include <cstring>
@@ -140,6 +144,42 @@ inline std::vector<HWND> foreign_top_levels() {
         },
         reinterpret_cast<LPARAM>(&out));
     return out;
+}
+
+// The socket on which a process of this session serves.
+inline std::string socket_of(pid_t pid) {
+    dw::session::ensure_started();
+    auto dir = dw::session::prepare_session_dir(dw::session::dir_request_from_environment());
+    const std::string prefix = "proc-" + std::to_string(pid) + "-";
+    DIR* d = dir ? ::opendir(dir->c_str()) : nullptr;
+    std::string found;
+    while (dirent* e = d ? ::readdir(d) : nullptr) {
+        const std::string n = e->d_name;
+        if (n.rfind(prefix, 0) == 0 && n.size() > 5 && n.substr(n.size() - 5) == ".sock")
+            found = *dir + "/" + n;
+    }
+    if (d)
+        ::closedir(d);
+    return found;
+}
+
+// A raw client connected to a socket file.
+inline Fd connect_raw(const std::string& path) {
+    Fd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    EXPECT_EQ(::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << path;
+    return fd;
+}
+
+// A well-formed request for a window that process pid does not have.
+inline dw::session::Request request_to(pid_t pid, uint32_t seq) {
+    dw::session::Request r;
+    r.op = dw::session::Op::Send;
+    r.seq = seq;
+    r.hwnd = reinterpret_cast<uintptr_t>(dw::session::make_foreign_handle(pid, 0x44));
+    return r;
 }
 
 inline double elapsed_ms(std::chrono::steady_clock::time_point since) {

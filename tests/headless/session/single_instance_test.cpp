@@ -5,9 +5,9 @@
 #include "session_test.h"
 
 #include "display/display.h"
-#include "win32/internal/session_dir.h"
 #include "win32/internal/session_seams.h"
-#include "win32/internal/session_wire.h"
+
+#include <poll.h>
 
 using namespace dw::test;
 using std::chrono::steady_clock;
@@ -260,4 +260,136 @@ TEST(SessionHandshake, OnlySmtoBlockKeepsTheSenderFromAnsweringMeanwhile) {
     EXPECT_TRUE(SendMessageTimeoutA(windows[0], ping, 0, me, SMTO_BLOCK, 5000, &r));
     EXPECT_EQ(static_cast<LRESULT>(r), -1) << "with SMTO_BLOCK the echo waited in vain";
     DestroyWindow(mine);
+}
+
+TEST(SessionHandshake, CallersThatHoldEveryConnectionDoNotHideTheRunningCopy) {
+    Child first([](ChildLink& l) { running_copy(l, false); });
+    ASSERT_EQ(first.wait(), 'r');
+    // Another process of the user connects, asks once so that it is surely
+    // accepted, and keeps the connection: first as many as are served at
+    // once, then a flood of three times as many more.
+    Child holder([&](ChildLink& l) {
+        const std::string socket = socket_of(first.pid());
+        std::vector<Fd> held;
+        uint32_t seq = 0;
+        for (size_t wave : {dw::session::kMaxConnections, 3 * dw::session::kMaxConnections}) {
+            for (size_t i = 0; i < wave; ++i) {
+                Fd fd = connect_raw(socket);
+                const auto p = dw::session::encode(request_to(first.pid(), ++seq));
+                if (::send(fd.get(), p.data(), p.size(), MSG_NOSIGNAL) != ssize_t(p.size()))
+                    ::_exit(4);
+                pollfd answer{fd.get(), POLLIN, 0};
+                if (::poll(&answer, 1, 60000) != 1)
+                    ::_exit(5);
+                held.push_back(std::move(fd));
+            }
+            l.signal();
+            l.wait();
+        }
+    });
+    for (int wave = 0; wave < 2; ++wave) {
+        SCOPED_TRACE(wave == 0 ? "every connection held" : "after a flood");
+        ASSERT_EQ(holder.wait(), 'r');
+        Handshake h;
+        const HWND found = h.find();
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(dw::session::foreign_pid(found), first.pid());
+        holder.signal();
+    }
+}
+
+TEST(SessionHandshake, ASessionDirectoryThatCannotBeSharedDoesNotEndSingleInstance) {
+    // What the copies find where their session directory should be.
+    const struct {
+        const char* what;
+        void (*make)(const std::string& dir, const std::string& theirs);
+    } found[] = {
+        {"a link planted by someone else",
+         [](const std::string& d, const std::string& t) {
+             ASSERT_EQ(::symlink(t.c_str(), d.c_str()), 0);
+         }},
+        {"the user's own directory, readable by all",
+         [](const std::string& d, const std::string&) { ASSERT_EQ(::mkdir(d.c_str(), 0755), 0); }},
+    };
+    for (const auto& row : found) {
+        SCOPED_TRACE(row.what);
+        TempDir runtime, cache, theirs;
+        row.make(runtime / "dyewell", theirs.path());
+        auto in_place = [&] {
+            ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+            ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+        };
+        Child first([&](ChildLink& l) {
+            in_place();
+            running_copy(l, false);
+        });
+        ASSERT_EQ(first.wait(), 'r');
+        Child second([&](ChildLink& l) {
+            in_place();
+            CreateMutexA(nullptr, FALSE, kInstance);
+            const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+            Handshake h;
+            const HWND found = h.find();
+            l.send(existed);
+            l.send(found ? dw::session::foreign_pid(found) : pid_t{0});
+        });
+        EXPECT_TRUE(second.receive<bool>());
+        EXPECT_EQ(second.receive<pid_t>(), first.pid());
+    }
+}
+
+TEST(SessionHandshake, WithoutASessionTheUserIsToldOnceThatSingleInstanceIsOff) {
+    TempDir runtime, home, theirs;
+    ASSERT_EQ(::symlink(theirs.path().c_str(), (runtime / "dyewell").c_str()), 0);
+    dw::test::write_file(home / "cache", "not a directory");
+    const std::string said = home / "stderr";
+    Child alone([&](ChildLink& l) {
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        dw::session::ensure_started();
+        // Everything still works within the process, and nothing more is said.
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, kInstance);
+        const bool created = mutex && GetLastError() == ERROR_SUCCESS;
+        const bool registered = RegisterWindowMessageA("dyewell-test-alone") != 0;
+        make_window("Alone", {});
+        l.signal(created && registered ? 'y' : 'n');
+    });
+    ASSERT_EQ(alone.wait(), 'y');
+    alone.kill();
+    std::vector<std::string> lines;
+    std::istringstream text(dw::test::read_file(said));
+    for (std::string line; std::getline(text, line);)
+        if (!line.starts_with("[")) // trace lines, when DYEWELL_TRACE asks for them
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("single instance is off"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(runtime / "dyewell is a symbolic link"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(home / "cache"), std::string::npos) << lines[0];
+}
+
+TEST(SessionHandshake, AStartThatHasNotLockedItsPageYetIsNotTakenForDead) {
+    // A process that has just made its page and not yet locked it, and one
+    // that died at that point.
+    Child starting([](ChildLink& l) {
+        l.signal();
+        l.wait();
+    });
+    ASSERT_EQ(starting.wait(), 'r');
+    const pid_t dead = fork_child([] { return 0; });
+    wait_child(dead);
+    TempDir runtime;
+    Child newcomer([&](ChildLink& l) {
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        const auto dir =
+            dw::session::prepare_session_dir(dw::session::dir_request_from_environment());
+        const std::string live = *dir + "/.new-proc-" + std::to_string(starting.pid()) + "-01";
+        const std::string left = *dir + "/.new-proc-" + std::to_string(dead) + "-02";
+        dw::test::write_file(live, "");
+        dw::test::write_file(left, "");
+        dw::session::ensure_started();
+        l.signal(file_exists(live) && !file_exists(left) ? 'y' : 'n');
+    });
+    EXPECT_EQ(newcomer.wait(), 'y');
 }

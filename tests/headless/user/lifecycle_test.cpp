@@ -182,6 +182,32 @@ TEST(MessageQueue, TimersFireInOrderOnTheVirtualClock) {
     EXPECT_EQ(fired[0].first, 2u);
 }
 
+TEST(MessageQueue, TimerAndPaintMessagesCarryThePointerPositionOfTheirRetrieval) {
+    Harness h;
+    std::vector<std::pair<UINT, POINT>> seen;
+    HWND w = create_test_window("w", WS_OVERLAPPED | WS_VISIBLE, {0, 0, 100, 100}, nullptr,
+                                [&](HWND hwnd, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                                    if (m == WM_PAINT || m == WM_TIMER) {
+                                        const DWORD pos = GetMessagePos();
+                                        seen.push_back({m, {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}});
+                                    }
+                                    return DefWindowProcA(hwnd, m, wp, lp);
+                                });
+    h.pump();
+    SetTimer(w, 1, 100, nullptr);
+    h.move_to(640, 480);
+    // The pointer moves on after the timer was set and before it fires.
+    h.display().inject_pointer_move({700, 20});
+    InvalidateRect(w, nullptr, TRUE);
+    seen.clear();
+    h.advance(100);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& [message, at] : seen) {
+        EXPECT_EQ(at.x, 700) << message;
+        EXPECT_EQ(at.y, 20) << message;
+    }
+}
+
 TEST(MessageQueue, QuitEndsGetMessage) {
     Harness h;
     PostQuitMessage(3);

@@ -2,6 +2,7 @@
 #include "canvas.h"
 
 #include "win32/internal/gdi_support.h"
+#include "win32/resources.h"
 
 #include <cstring>
 #include <functional>
@@ -109,7 +110,8 @@ std::vector<uint8_t> argb_image(int w, int h, uint32_t argb) {
     for (int i = 0; i < w * h; ++i)
         put32(v, argb);
     for (int row = 0; row < h; ++row)
-        put32(v, 0xFFFFFFFF); // the mask says transparent; alpha wins
+        for (int word = 0; word < (w + 31) / 32; ++word)
+            put32(v, 0xFFFFFFFF); // the mask says transparent; alpha wins
     return v;
 }
 
@@ -128,8 +130,7 @@ TEST(Icons, ThirtyTwoBitIconsBlendByAlpha) {
 }
 
 // An .ico or .cur file with the given square images (sizes in pixels).
-std::vector<uint8_t> icon_file(bool cursor, std::initializer_list<int> sizes,
-                               POINT hotspot = {0, 0}) {
+std::vector<uint8_t> icon_file(bool cursor, const std::vector<int>& sizes, POINT hotspot = {0, 0}) {
     std::vector<std::vector<uint8_t>> images;
     for (int s : sizes)
         images.push_back(argb_image(s, s, 0xFF000000u | uint32_t(s)));
@@ -170,16 +171,47 @@ TEST(Icons, IconFilesPickTheClosestSize) {
     EXPECT_EQ(argb[0] & 0xFF, 16u);
     DestroyIcon(def);
     DestroyIcon(small);
-    // The exact size wins wherever it stands in the directory.
-    for (auto order : {std::initializer_list<int>{32, 16}, {16, 32}, {32, 48}}) {
-        HICON exact = dw::gdi::icon_from_bytes(icon_file(false, order), true, 32, 32, 0);
-        ASSERT_TRUE(dw::gdi::icon_argb(exact, w, h, argb));
-        EXPECT_EQ(argb[0] & 0xFF, 32u);
-        DestroyIcon(exact);
-    }
     EXPECT_EQ(dw::gdi::icon_from_bytes(file, false, 0, 0, 0), nullptr) << "an .ico is no cursor";
     const std::vector<uint8_t> junk(40, 0xFF);
     EXPECT_EQ(dw::gdi::icon_from_bytes(junk, true, 0, 0, 0), nullptr);
+}
+
+// Drawn at another size than its own, an icon from the resources shows the
+// resource's image nearest that size (of two as near, the larger),
+// whatever sizes the resource holds, stretched only when none fits: the
+// caption's small icon and the icons of every DPI come from the pictures
+// made for them.
+TEST(Icons, DrawnAtAnotherSizeTheResourcesNearestImageShows) {
+    const struct {
+        std::vector<int> sizes;
+        int drawn, shows;
+    } cases[] = {
+        {{16, 32}, 16, 16},         {{32, 16}, 16, 16},         {{16, 32}, 20, 16},
+        {{16, 32}, 24, 32},         {{16, 24, 32, 48}, 24, 24}, {{16, 24, 32, 48}, 40, 48},
+        {{16, 24, 32, 48}, 64, 48}, {{48, 24}, 32, 24},         {{32}, 16, 32},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> file = icon_file(false, c.sizes);
+        const dw::res::BinaryResource icon_resource{
+            dw::res::Type::Icon, {128, nullptr}, file.data(), file.size()};
+        const dw::res::Module module{nullptr, 0, nullptr, 0, nullptr, 0, &icon_resource, 1};
+        const HINSTANCE instance = dw::res::allocate_instance();
+        dw::res::register_module(instance, &module);
+        HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(128));
+        ASSERT_NE(icon, nullptr);
+        Canvas canvas(70, 70, kRed);
+        ASSERT_TRUE(DrawIconEx(canvas.dc(), 0, 0, icon, c.drawn, c.drawn, 0, nullptr, DI_NORMAL));
+        EXPECT_EQ(canvas.bounds_not(kRed), (RECT{0, 0, c.drawn, c.drawn})) << c.drawn;
+        // Each image is filled with its own size in the blue channel.
+        EXPECT_EQ(GetBValue(canvas.at(c.drawn - 1, c.drawn - 1)), c.shows)
+            << "drawn at " << c.drawn << " from " << c.sizes.size() << " sizes";
+        // The handle keeps its own picture, the system icon size.
+        int w = 0, h = 0;
+        std::vector<uint32_t> argb;
+        ASSERT_TRUE(dw::gdi::icon_argb(icon, w, h, argb));
+        EXPECT_EQ(w, 32);
+        dw::res::register_module(instance, nullptr);
+    }
 }
 
 TEST(Cursors, StandardCursorsAreSharedAndKnowTheirShape) {
@@ -349,8 +381,14 @@ TEST(Icons, DesktopSizesComeFromTheFileOrTheNearestLargerPicture) {
         for (int s : c.file)
             drawn.push_back({s, [s](int, int) { return tag(s); }});
         const auto file = drawn_icon_file(drawn);
-        // Loaded at one size, the icon still has all the file's pictures.
-        HICON icon = dw::gdi::icon_from_bytes(file, true, 32, 32, 0);
+        // Loaded from the resources at one size, the icon still has every
+        // picture of its resource.
+        const dw::res::BinaryResource resource{
+            dw::res::Type::Icon, {128, nullptr}, file.data(), file.size()};
+        const dw::res::Module module{nullptr, 0, nullptr, 0, nullptr, 0, &resource, 1};
+        const HINSTANCE instance = dw::res::allocate_instance();
+        dw::res::register_module(instance, &module);
+        HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(128));
         const HICON icons[] = {icon};
         const int sizes[] = {16, 32, 48};
         const auto pictures = dw::gdi::desktop_icon_pictures(icons, sizes);
@@ -362,7 +400,7 @@ TEST(Icons, DesktopSizesComeFromTheFileOrTheNearestLargerPicture) {
             ASSERT_EQ(pictures[i].argb.size(), size_t(sizes[i] * sizes[i]));
             EXPECT_EQ(pictures[i].argb[0], tag(from[i])) << sizes[i];
         }
-        DestroyIcon(icon);
+        dw::res::register_module(instance, nullptr);
     }
 }
 

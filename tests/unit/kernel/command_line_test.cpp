@@ -31,3 +31,28 @@ TEST(CommandLine, SplitsAsWin32Does) {
     for (const Case& c : cases)
         EXPECT_EQ(dw::shell::split_command_line(c.line), c.args) << "[" << c.line << "]";
 }
+
+TEST(CommandLine, JoinedArgumentsSplitBackAsTheyWere) {
+    struct Case {
+        Args args;
+        const char* line;
+    } cases[] = {
+        {{"prog", "plain", "https://a.example/?q=1&r=2"}, "prog plain https://a.example/?q=1&r=2"},
+        {{"/opt/my browser/run", "a b"}, "\"/opt/my browser/run\" \"a b\""},
+        {{"p", ""}, "p \"\""},
+        {{"p", "say \"hi\""}, "p \"say \\\"hi\\\"\""},
+        {{"p", "C:\\dir\\"}, "p C:\\dir\\"},             // no quote after them: as they are
+        {{"p", "C:\\my dir\\"}, "p \"C:\\my dir\\\\\""}, // before the closing quote: doubled
+        {{"p", "a\\\"b"}, "p \"a\\\\\\\"b\""},
+        {{"p", "\t", "x;$(y)`z`|w"}, "p \"\t\" x;$(y)`z`|w"},
+    };
+    for (const Case& c : cases) {
+        const auto line = dw::shell::join_command_line(c.args);
+        ASSERT_TRUE(line) << c.line;
+        EXPECT_EQ(*line, c.line);
+        EXPECT_EQ(dw::shell::split_command_line(*line), c.args) << *line;
+    }
+    // The program name has no escapes, so it cannot hold a quote.
+    EXPECT_FALSE(dw::shell::join_command_line({"a\"b", "x"}));
+    EXPECT_FALSE(dw::shell::join_command_line({}));
+}

@@ -98,6 +98,11 @@ TEST_F(ShellApi, TheTargetReachesTheOpenerAsOneArgument) {
     EXPECT_GT(open("--version"), 32);
     EXPECT_EQ(split_nuls(dw::test::read_file(argv_file())),
               std::vector<std::string>{"./--version"});
+
+    // ANSI text reaches the system as UTF-8.
+    EXPECT_GT(open("Caf\xe9 \x80.htm"), 32);
+    EXPECT_EQ(split_nuls(dw::test::read_file(argv_file())),
+              std::vector<std::string>{"Caf\xc3\xa9 \xe2\x82\xac.htm"});
 }
 
 TEST_F(ShellApi, TheOpenersVerdictBecomesTheWin32Code) {
@@ -128,8 +133,9 @@ TEST_F(ShellApi, RequestsThatCannotBeCarriedOutFail) {
     EXPECT_EQ(open("x", "open", nullptr, "/nonexistent.example/dir"), SE_ERR_PNF);
     EXPECT_GT(open("x", nullptr, "", m_out.path().c_str()), 32) << "default verb, a directory";
 
+    // Without an opener nothing is associated with anything.
     ScopedEnv no_opener("PATH", m_out.path());
-    EXPECT_EQ(open("https://www.example/"), SE_ERR_FNF) << "no opener installed";
+    EXPECT_EQ(open("https://www.example/"), SE_ERR_NOASSOC) << "no opener installed";
 }
 
 TEST_F(ShellApi, AnOpenerThatKeepsRunningCountsAsSuccess) {
@@ -155,11 +161,11 @@ TEST_F(ShellApi, WinExecSplitsLikeWin32AndStartsNoShell) {
     ASSERT_EQ(::mkfifo(argv_file().c_str(), 0600), 0);
     const std::string line =
         "\"" + (m_bin / "helper with space") +
-        "\" \"a b; $(touch /tmp/dw-should-not-exist)\" \\\"q\\\" C:\\dir\\ `x`";
+        "\" \"a b; $(touch /tmp/dw-should-not-exist)\" \\\"q\\\" C:\\dir\\ `x` na\xefve";
     EXPECT_GT(WinExec(line.c_str(), SW_SHOW), 31u);
     EXPECT_EQ(split_nuls(read_fifo(argv_file())),
               (std::vector<std::string>{"a b; $(touch /tmp/dw-should-not-exist)", "\"q\"",
-                                        "C:\\dir\\", "`x`"}));
+                                        "C:\\dir\\", "`x`", "na\xc3\xafve"}));
     EXPECT_FALSE(dw::test::file_exists("/tmp/dw-should-not-exist"));
 }
 

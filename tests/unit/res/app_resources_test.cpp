@@ -4,6 +4,7 @@
 #include "dyewell_dialogs.h"
 #include "dyewell_resources.h"
 #include "resource.h"
+#include "win32/internal/gdi_support.h"
 #include "win32/windows.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 // The template styles below rest on these documented values.
 static_assert(WS_CHILD == 0x40000000L && WS_VISIBLE == 0x10000000L && WS_GROUP == 0x00020000L &&
@@ -220,48 +222,161 @@ TEST_F(AppResources, CornerBitmapsAreBlackTrianglesOnGrey) {
     }
 }
 
-TEST_F(AppResources, IconHoldsBothSizesWithMasks) {
-    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
-    ASSERT_GE(ico.size(), 6u);
+// One image of the application icon: its directory entry's size and where
+// the image lies in the file.
+struct IconEntry {
+    int size = 0;
+    Dib dib;
+    // Whether the AND mask lets the desktop through at (x, y).
+    bool transparent(int x, int y) const {
+        const size_t xor_size = static_cast<size_t>(size) * size / 2;
+        const size_t stride = (static_cast<size_t>(size) + 31) / 32 * 4;
+        const size_t row = 40 + 16 * 4 + xor_size + static_cast<size_t>(size - 1 - y) * stride;
+        return dib.bytes[row + static_cast<size_t>(x) / 8] & (0x80 >> (x % 8));
+    }
+};
+
+std::vector<IconEntry> icon_entries(std::span<const uint8_t> ico) {
     auto u16 = [&](size_t at) { return ico[at] | ico[at + 1] << 8; };
     auto u32 = [&](size_t at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
-    ASSERT_EQ(u16(2), 1); // an icon
-    ASSERT_EQ(u16(4), 2);
+    std::vector<IconEntry> out;
+    if (ico.size() < 6 || u16(2) != 1)
+        return out;
+    for (int e = 0; e < u16(4); ++e) {
+        const size_t entry = 6 + 16 * static_cast<size_t>(e);
+        EXPECT_EQ(ico[entry], ico[entry + 1]) << "a square image";
+        const uint32_t bytes = u32(entry + 8), offset = u32(entry + 12);
+        EXPECT_LE(static_cast<size_t>(offset) + bytes, ico.size());
+        if (static_cast<size_t>(offset) + bytes > ico.size())
+            return {};
+        out.push_back({ico[entry], Dib{ico.subspan(offset, bytes)}});
+    }
+    return out;
+}
+
+// The sizes the icon carries: the caption and taskbar's 16, 24 and 48 for
+// larger screens and the desktop's 48, and the classic 32.
+constexpr int kIconSizes[] = {16, 24, 32, 48};
+
+TEST_F(AppResources, IconHoldsEverySizeWithMasks) {
+    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
+    const std::vector<IconEntry> entries = icon_entries(ico);
+    ASSERT_EQ(entries.size(), std::size(kIconSizes));
     struct Probe {
         int x, y;
         bool transparent;
         COLORREF colour;
     };
-    // Per size: a corner that lets the desktop through and a swatch pixel.
-    const std::array<Probe, 2> probes[2] = {
-        {Probe{0, 0, true, 0}, Probe{5, 20, false, RGB(255, 0, 0)}},
-        {Probe{0, 0, true, 0}, Probe{1, 10, false, RGB(255, 0, 0)}}};
-    const int sizes[2] = {32, 16};
-    for (int e = 0; e < 2; ++e) {
-        SCOPED_TRACE("entry " + std::to_string(e));
-        size_t entry = 6 + 16 * static_cast<size_t>(e);
-        int size = sizes[e];
-        EXPECT_EQ(ico[entry], size);
-        EXPECT_EQ(ico[entry + 1], size);
-        uint32_t bytes = u32(entry + 8), offset = u32(entry + 12);
-        ASSERT_LE(static_cast<size_t>(offset) + bytes, ico.size());
-        Dib dib{ico.subspan(offset, bytes)};
+    // Per size: a corner that lets the desktop through, a pixel of the
+    // swatch's red square and one of its yellow square.
+    const std::array<Probe, 3> probes[] = {
+        {Probe{0, 0, true, 0}, Probe{1, 10, false, RGB(255, 0, 0)},
+         Probe{10, 13, false, RGB(255, 255, 0)}},
+        {Probe{0, 0, true, 0}, Probe{3, 15, false, RGB(255, 0, 0)},
+         Probe{12, 21, false, RGB(255, 255, 0)}},
+        {Probe{0, 0, true, 0}, Probe{5, 20, false, RGB(255, 0, 0)},
+         Probe{16, 28, false, RGB(255, 255, 0)}},
+        {Probe{0, 0, true, 0}, Probe{5, 30, false, RGB(255, 0, 0)},
+         Probe{25, 43, false, RGB(255, 255, 0)}},
+    };
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const IconEntry& entry = entries[e];
+        const int size = kIconSizes[e];
+        SCOPED_TRACE("entry " + std::to_string(e) + ", " + std::to_string(size) + " px");
+        ASSERT_EQ(entry.size, size);
+        const Dib& dib = entry.dib;
         EXPECT_EQ(dib.width(), size);
         EXPECT_EQ(dib.height(), 2 * size); // colour and AND mask
         EXPECT_EQ(dib.bit_count(), 4);
-        size_t xor_size = static_cast<size_t>(size) * size / 2;
-        size_t mask_stride = (static_cast<size_t>(size) + 31) / 32 * 4;
-        size_t mask = 40 + 16 * 4 + xor_size;
-        ASSERT_EQ(bytes, mask + mask_stride * size);
+        const size_t xor_size = static_cast<size_t>(size) * size / 2;
+        const size_t mask_stride = (static_cast<size_t>(size) + 31) / 32 * 4;
+        ASSERT_EQ(dib.bytes.size(), 40 + 16 * 4 + xor_size + mask_stride * size);
         for (const Probe& p : probes[e]) {
-            size_t row = mask + static_cast<size_t>(size - 1 - p.y) * mask_stride;
-            bool transparent = dib.bytes[row + p.x / 8] & (0x80 >> (p.x % 8));
-            EXPECT_EQ(transparent, p.transparent) << p.x << "," << p.y;
-            int index = dib.index(p.x, p.y, size);
-            EXPECT_EQ(dib.palette(index), p.transparent ? RGB(0, 0, 0) : p.colour)
+            EXPECT_EQ(entry.transparent(p.x, p.y), p.transparent) << p.x << "," << p.y;
+            EXPECT_EQ(dib.palette(dib.index(p.x, p.y, size)),
+                      p.transparent ? RGB(0, 0, 0) : p.colour)
                 << p.x << "," << p.y;
         }
     }
+}
+
+// What an image of the icon shows over a background: its pixels, and the
+// background where the mask lets it through.
+COLORREF shown(const IconEntry& entry, int x, int y, COLORREF background) {
+    return entry.transparent(x, y) ? background
+                                   : entry.dib.palette(entry.dib.index(x, y, entry.size));
+}
+
+// Asked for one of its sizes, the loader takes that image as it stands:
+// every pixel and every transparent one of the file, nothing scaled.
+TEST_F(AppResources, EachIconSizeLoadsItsOwnImage) {
+    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
+    const std::vector<IconEntry> entries = icon_entries(ico);
+    ASSERT_EQ(entries.size(), std::size(kIconSizes));
+    for (const IconEntry& entry : entries) {
+        for (UINT flags : {0u, static_cast<UINT>(LR_SHARED)}) {
+            SCOPED_TRACE(std::to_string(entry.size) + " px, flags " + std::to_string(flags));
+            HICON icon = static_cast<HICON>(LoadImageA(s_instance, MAKEINTRESOURCEA(128),
+                                                       IMAGE_ICON, entry.size, entry.size, flags));
+            ASSERT_NE(icon, nullptr);
+            int w = 0, h = 0;
+            std::vector<uint32_t> argb;
+            ASSERT_TRUE(dw::gdi::icon_argb(icon, w, h, argb));
+            ASSERT_EQ(w, entry.size);
+            ASSERT_EQ(h, entry.size);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    // Transparent pixels come out black, whatever their colour.
+                    const COLORREF c = shown(entry, x, y, RGB(0, 0, 0));
+                    const uint32_t alpha = entry.transparent(x, y) ? 0 : 0xFF000000u;
+                    const uint32_t want =
+                        alpha | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+                    const uint32_t got = argb[static_cast<size_t>(y) * w + x];
+                    wrong += (got >> 24 ? got : 0) != want;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            if (!flags)
+                DestroyIcon(icon);
+        }
+    }
+}
+
+// The window's icon is LoadIconA's, 32 pixels at 96 dpi; drawn at another
+// size (the caption's 16 pixels, larger screens' 24 and 48) it shows the
+// image made for that size.
+TEST_F(AppResources, TheLoadedIconDrawsEachSizeFromItsOwnImage) {
+    auto ico = dw::res::find_binary(s_instance, dw::res::Type::Icon, MAKEINTRESOURCEA(128));
+    const std::vector<IconEntry> entries = icon_entries(ico);
+    ASSERT_EQ(entries.size(), std::size(kIconSizes));
+    HICON icon = LoadIconA(s_instance, MAKEINTRESOURCEA(128));
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    ASSERT_TRUE(dw::gdi::icon_argb(icon, w, h, argb));
+    EXPECT_EQ(w, 32);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 48, 48);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF background = RGB(255, 0, 255);
+    HBRUSH brush = CreateSolidBrush(background);
+    for (const IconEntry& entry : entries) {
+        SCOPED_TRACE(std::to_string(entry.size) + " px");
+        const RECT all{0, 0, 48, 48};
+        FillRect(dc, &all, brush);
+        ASSERT_TRUE(DrawIconEx(dc, 0, 0, icon, entry.size, entry.size, 0, nullptr, DI_NORMAL));
+        int wrong = 0;
+        for (int y = 0; y < entry.size; ++y)
+            for (int x = 0; x < entry.size; ++x)
+                wrong += GetPixel(dc, x, y) != shown(entry, x, y, background);
+        EXPECT_EQ(wrong, 0);
+    }
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 } // namespace

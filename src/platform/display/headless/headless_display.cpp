@@ -8,9 +8,9 @@
 
 namespace dw::display {
 
-HeadlessDisplay::HeadlessDisplay(int width, int height)
-    : m_width(width > 0 ? width : 1),
-      m_height(height > 0 ? height : 1), m_work_area{0, 0, m_width, m_height},
+HeadlessDisplay::HeadlessDisplay(int width, int height, int dpi)
+    : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1),
+      m_dpi(dpi > 0 ? dpi : 96), m_work_area{0, 0, m_width, m_height},
       m_desktop(static_cast<size_t>(m_width) * m_height, 0x00008080) {}
 
 HeadlessDisplay::Surface* HeadlessDisplay::find(SurfaceId id) {
@@ -155,28 +155,48 @@ SurfaceId HeadlessDisplay::surface_at(Point p) const {
 }
 
 uint32_t HeadlessDisplay::read_pixel(Point p) {
-    if (p.x < 0 || p.y < 0 || p.x >= m_width || p.y >= m_height)
-        return 0;
-    if (SurfaceId id = surface_at(p)) {
-        const Surface& s = *find(id);
+    if (!m_readable || p.x < 0 || p.y < 0 || p.x >= m_width || p.y >= m_height)
+        return kNoPixel;
+    uint32_t out;
+    compose_row(p.y, p.x, p.x + 1, &out);
+    return out;
+}
+
+// The desktop's row with every shown surface laid over it, bottom-most
+// first, so that a whole-screen read costs a few row copies per surface.
+void HeadlessDisplay::compose_row(int y, int x0, int x1, uint32_t* out) const {
+    std::copy_n(m_desktop.begin() + static_cast<size_t>(y) * m_width + x0, x1 - x0, out);
+    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+        const Surface& s = *find(*it);
         const Rect& r = s.params.rect;
-        return s.pixels[static_cast<size_t>(p.y - r.top) * r.width() + (p.x - r.left)];
+        if (!shown(s) || y < r.top || y >= r.bottom)
+            continue;
+        const int a = std::max(x0, r.left), b = std::min(x1, r.right);
+        if (a < b)
+            std::copy_n(s.pixels.begin() + static_cast<size_t>(y - r.top) * r.width() +
+                            (a - r.left),
+                        b - a, out + (a - x0));
     }
-    return m_desktop[static_cast<size_t>(p.y) * m_width + p.x];
 }
 
 bool HeadlessDisplay::read_rect(Rect rect, uint32_t* out, int stride) {
-    if (!out || rect.empty() || stride < rect.width())
+    if (!m_readable || !out || rect.empty() || stride < rect.width())
         return false;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x)
-            out[static_cast<size_t>(y - rect.top) * stride + (x - rect.left)] = read_pixel({x, y});
+    const int x0 = std::clamp(rect.left, 0, m_width), x1 = std::clamp(rect.right, 0, m_width);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        uint32_t* row = out + static_cast<size_t>(y - rect.top) * stride;
+        // Off the screen reads as black.
+        std::fill_n(row, rect.width(), 0u);
+        if (y >= 0 && y < m_height && x0 < x1)
+            compose_row(y, x0, x1, row + (x0 - rect.left));
+    }
     return true;
 }
 
 std::vector<uint32_t> HeadlessDisplay::screen_pixels() {
     std::vector<uint32_t> out(m_desktop.size());
-    read_rect(screen_rect(), out.data(), m_width);
+    for (int y = 0; y < m_height; ++y)
+        compose_row(y, 0, m_width, out.data() + static_cast<size_t>(y) * m_width);
     return out;
 }
 

@@ -73,6 +73,9 @@ X11Display::X11Display(::Display* dpy)
     XSetIOErrorExitHandler(m_dpy, &X11Display::on_io_error_exit, this);
     m_atoms.intern(m_dpy);
     take_startup_id();
+    // The program lays out and draws everything at one DPI, as a Win32
+    // session does: a later change of Xft.dpi takes effect at the next start.
+    m_dpi = read_xft_dpi();
 
     m_image_ctx.dpy = m_dpy;
     m_image_ctx.visual = DefaultVisual(m_dpy, m_screen);
@@ -121,6 +124,9 @@ X11Display::~X11Display() {
     }
     m_surfaces.clear();
     m_root_shm.destroy(m_dpy, alive());
+    // Snapshots the layer above still holds free only their own memory.
+    m_snapshots.prepare(false, {});
+    m_snapshots.disconnect();
     if (alive())
         for (auto& [c, cursor] : m_cursors)
             XFreeCursor(m_dpy, cursor);
@@ -142,6 +148,7 @@ void X11Display::on_io_error_exit(::Display*, void* self) {
         return;
     d->m_lost = true;
     d->m_clipboard.owned = d->m_primary.owned = false;
+    d->m_snapshots.disconnect();
     d->push({.type = EventType::DisplayLost});
 }
 

@@ -12,13 +12,13 @@ uint32_t X11Display::read_pixel(Point p) {
     const Rect screen = screen_rect();
     if (!alive() || p.x < screen.left || p.y < screen.top || p.x >= screen.right ||
         p.y >= screen.bottom)
-        return 0;
+        return kNoPixel;
     ErrorTrap trap(m_dpy);
     XImage* image = XGetImage(m_dpy, m_root, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
     if (!image || trap.failed()) {
         if (image)
             XDestroyImage(image);
-        return 0;
+        return kNoPixel;
     }
     const uint32_t rgb = m_image_ctx.format.from_native(XGetPixel(image, 0, 0));
     XDestroyImage(image);
@@ -99,6 +99,17 @@ bool X11Display::read_rect(Rect rect, uint32_t* out, int stride) {
                 m_image_ctx.format.from_native(XGetPixel(image, x, y));
     XDestroyImage(image);
     return true;
+}
+
+std::shared_ptr<const ScreenSnapshot> X11Display::snapshot_screen() {
+    if (!alive())
+        return nullptr;
+    return m_snapshots.take(screen_rect());
+}
+
+void X11Display::prepare_snapshots(bool wanted) {
+    if (alive())
+        m_snapshots.prepare(wanted, screen_rect());
 }
 
 } // namespace dw::display::x11

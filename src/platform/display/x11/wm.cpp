@@ -184,9 +184,9 @@ Rect X11Display::work_area() {
     return r.empty() ? screen : r;
 }
 
-// Xft.dpi from the resources on the root window, read afresh so that a
-// change made with xrdb is seen; 96 when absent or unreasonable.
-int X11Display::dpi() {
+// Xft.dpi from the resources on the root window (what xrdb sets); 96 when
+// absent or unreasonable.
+int X11Display::read_xft_dpi() {
     if (!alive())
         return 96;
     Atom actual = None;

@@ -7,11 +7,12 @@
 // window, which shows every application's windows. X errors never end the
 // program: each request whose outcome matters runs in an ErrorTrap, and the
 // loss of the connection becomes a DisplayLost event, after which every
-// entry point does nothing and reads return black/empty.
+// entry point does nothing and reads fail.
 #pragma once
 
 #include "display/display.h"
 #include "image.h"
+#include "snapshot.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -64,7 +65,7 @@ class X11Display final : public dw::display::Display {
     const char* name() const override { return "x11"; }
     Rect screen_rect() override;
     Rect work_area() override;
-    int dpi() override;
+    int dpi() override { return m_dpi; }
 
     SurfaceId create_surface(const SurfaceParams& params) override;
     void destroy_surface(SurfaceId id) override;
@@ -83,6 +84,8 @@ class X11Display final : public dw::display::Display {
 
     uint32_t read_pixel(Point p) override;
     bool read_rect(Rect rect, uint32_t* out, int stride) override;
+    std::shared_ptr<const ScreenSnapshot> snapshot_screen() override;
+    void prepare_snapshots(bool wanted) override;
 
     Point pointer_position() override;
     void warp_pointer(Point p) override;
@@ -154,6 +157,7 @@ class X11Display final : public dw::display::Display {
     Time server_time();
 
     // Window manager.
+    int read_xft_dpi();
     bool wm_running();
     bool wm_supports(Atom hint);
     void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
@@ -219,6 +223,7 @@ class X11Display final : public dw::display::Display {
     bool m_lost = false;
     int m_wake[2] = {-1, -1};
     int m_shm_completion = -1;
+    int m_dpi = 96; // read once, when the connection opens
 
     std::map<SurfaceId, std::unique_ptr<Surface>> m_surfaces;
     std::map<Window, SurfaceId> m_windows;
@@ -258,6 +263,7 @@ class X11Display final : public dw::display::Display {
     size_t m_max_property_bytes = 0;
 
     ShmSegment m_root_shm;
+    SnapshotSource m_snapshots{m_image_ctx, m_dpy, m_root};
 };
 
 } // namespace dw::display::x11

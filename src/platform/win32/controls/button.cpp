@@ -8,6 +8,8 @@
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
+#include "win32/internal/dpi.h"
+#include "win32/internal/glyphs.h"
 #include "win32/internal/standard_classes.h"
 
 #include <algorithm>
@@ -85,7 +87,7 @@ std::string text_of(HWND h) {
     return s;
 }
 
-// Disabled text is etched: once in the highlight colour one pixel down and
+// Disabled text is etched: once in the highlight colour one stroke down and
 // right, then in the shadow colour.
 void draw_label(HDC dc, const std::string& text, RECT r, UINT format, bool enabled) {
     if (enabled) {
@@ -95,7 +97,7 @@ void draw_label(HDC dc, const std::string& text, RECT r, UINT format, bool enabl
     const int mode = SetBkMode(dc, TRANSPARENT);
     const COLORREF color = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
     RECT shifted = r;
-    OffsetRect(&shifted, 1, 1);
+    OffsetRect(&shifted, dpi::stroke(), dpi::stroke());
     DrawTextA(dc, text.c_str(), -1, &shifted, format);
     SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
     DrawTextA(dc, text.c_str(), -1, &r, format);
@@ -148,7 +150,8 @@ void fill_dither(HDC dc, const RECT& r) {
 // Push buttons and push-like check boxes: the raised 3-D face, sunken while
 // pushed; a default button has a black frame around it, and pushed it shows
 // a flat shadow frame instead of the sunken edge; a checked push-like box
-// stays sunken over a dithered face.
+// stays sunken over a dithered face. The frames, the text's inset within
+// the edge and the push offset are strokes.
 void paint_push(HWND h, HDC dc, const Button& b, DWORD style) {
     RECT rc;
     GetClientRect(h, &rc);
@@ -157,14 +160,12 @@ void paint_push(HWND h, HDC dc, const Button& b, DWORD style) {
     const bool def = type == BS_DEFPUSHBUTTON;
     const bool pushed = (b.state & BST_PUSHED) != 0;
     const bool checked = !is_push(type) && (b.state & (BST_CHECKED | BST_INDETERMINATE));
-    if (def) {
-        FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
-        InflateRect(&rc, -1, -1);
-    }
+    const int line = dpi::stroke();
+    if (def)
+        gdi::frame_inside(dc, rc, GetSysColorBrush(COLOR_WINDOWFRAME), line);
     RECT face = rc;
     if (pushed && def) {
-        FrameRect(dc, &rc, GetSysColorBrush(COLOR_BTNSHADOW));
-        InflateRect(&face, -1, -1);
+        gdi::frame_inside(dc, face, GetSysColorBrush(COLOR_BTNSHADOW), line);
         FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
     } else if (pushed || checked) {
         DrawEdge(dc, &face, EDGE_SUNKEN, BF_RECT | BF_SOFT | BF_MIDDLE | BF_ADJUST);
@@ -176,9 +177,9 @@ void paint_push(HWND h, HDC dc, const Button& b, DWORD style) {
     const std::string text = text_of(h);
     if (!text.empty()) {
         RECT tr = rc;
-        InflateRect(&tr, -2, -2);
+        InflateRect(&tr, -2 * line, -2 * line);
         if (pushed || checked)
-            OffsetRect(&tr, 1, 1);
+            OffsetRect(&tr, line, line);
         UINT format = horizontal_format(style, DT_CENTER);
         tr = label_rect(dc, text, tr, style, format);
         const int mode = SetBkMode(dc, TRANSPARENT);
@@ -189,20 +190,25 @@ void paint_push(HWND h, HDC dc, const Button& b, DWORD style) {
     }
     if (b.state & BST_FOCUS) {
         RECT focus = rc;
-        InflateRect(&focus, -3, -3);
+        InflateRect(&focus, -3 * line, -3 * line);
         DrawFocusRect(dc, &focus);
     }
 }
 
-constexpr int kBoxSize = 13; // the classic check box; radio buttons are 12 wide inside it
-constexpr int kTextGap = 4;  // between the box and the text
+// The classic check box is the menu check mark's size (13 pixels at 96
+// DPI); radio buttons are a pixel narrower inside it. The text keeps a gap
+// of 4 pixels at 96 DPI from it.
+int box_size() {
+    return GetSystemMetrics(SM_CXMENUCHECK);
+}
+int text_gap() {
+    return dpi::scale(4);
+}
 
-// The check mark of the classic check box, 7 by 7 pixels.
-constexpr const char* kCheckMark[7] = {"......X", ".....XX", "X...XXX", "XX.XXX.",
-                                       "XXXXX..", ".XXX...", "..X...."};
-
+// The sunken box and, checked, the mark (7 pixels at 96 DPI) in the middle
+// of the white square inside the edge.
 void paint_check_box(HDC dc, int x, int y, UINT state, bool enabled) {
-    RECT box{x, y, x + kBoxSize, y + kBoxSize};
+    RECT box{x, y, x + box_size(), y + box_size()};
     DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     const bool grey = (state & BST_PUSHED) || !enabled;
     if (state & BST_INDETERMINATE)
@@ -213,49 +219,36 @@ void paint_check_box(HDC dc, int x, int y, UINT state, bool enabled) {
         return;
     const COLORREF mark =
         GetSysColor(!enabled || (state & BST_INDETERMINATE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
-    for (int row = 0; row < 7; ++row)
-        for (int col = 0; col < 7; ++col)
-            if (kCheckMark[row][col] == 'X')
-                SetPixelV(dc, box.left + 1 + col, box.top + 1 + row, mark);
+    const int size = dpi::scale(7);
+    const int mx = box.left + (box.right - box.left - size) / 2,
+              my = box.top + (box.bottom - box.top - size) / 2;
+    gdi::draw_check_mark(dc, {mx, my, mx + size, my + size}, mark);
 }
 
-// The classic radio button, 12 by 12: an outer and an inner ring, dark
-// toward the top left and light toward the bottom right, round a white
-// middle; checked, a dot.
-constexpr const char* kRadio[12] = {
-    "....oooo....", "..ooiiiioo..", ".oiimmmmiio.", ".oimmmmmmio.", "oimmmmmmmmio", "oimmmmmmmmio",
-    "oimmmmmmmmio", "oimmmmmmmmio", ".oimmmmmmio.", ".oiimmmmiio.", "..ooiiiioo..", "....oooo....",
-};
-constexpr const char* kRadioDot[4] = {".XX.", "XXXX", "XXXX", ".XX."};
-
+// The classic radio button, 12 pixels across at 96 DPI: an outer and an
+// inner ring, each a twelfth of the button wide, dark toward the top left
+// and light toward the bottom right, round a white middle; checked, a dot a
+// third of the button across. At 96 DPI these circles are exactly the
+// classic picture.
 void paint_radio(HDC dc, int x, int y, UINT state, bool enabled) {
     const bool grey = (state & BST_PUSHED) || !enabled;
-    for (int row = 0; row < 12; ++row)
-        for (int col = 0; col < 12; ++col) {
-            const bool upper_left = row + col <= 11;
-            int color;
-            switch (kRadio[row][col]) {
-            case 'o':
-                color = upper_left ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
-                break;
-            case 'i':
-                color = upper_left ? COLOR_3DDKSHADOW : COLOR_3DLIGHT;
-                break;
-            case 'm':
-                color = grey ? COLOR_BTNFACE : COLOR_WINDOW;
-                break;
-            default:
-                continue;
-            }
-            SetPixelV(dc, x + col, y + row, GetSysColor(color));
-        }
-    if (!(state & BST_CHECKED))
-        return;
+    const bool checked = (state & BST_CHECKED) != 0;
     const COLORREF dot = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW);
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col)
-            if (kRadioDot[row][col] == 'X')
-                SetPixelV(dc, x + 4 + col, y + 4 + row, dot);
+    const int size = dpi::scale(12);
+    gdi::for_each_design_pixel(size, size, 12, 12, [&](int i, int j, double cx, double cy) {
+        const double d2 = (cx - 6) * (cx - 6) + (cy - 6) * (cy - 6);
+        const bool upper_left = cx + cy <= 12;
+        int color;
+        if (d2 >= 36)
+            return;
+        if (d2 >= 25)
+            color = upper_left ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+        else if (d2 >= 16)
+            color = upper_left ? COLOR_3DDKSHADOW : COLOR_3DLIGHT;
+        else
+            color = grey ? COLOR_BTNFACE : COLOR_WINDOW;
+        SetPixelV(dc, x + i, y + j, checked && d2 < 4 ? dot : GetSysColor(color));
+    });
 }
 
 // Check boxes and radio buttons: the box at the left (or with BS_LEFTTEXT
@@ -269,8 +262,8 @@ void paint_check(HWND h, HDC dc, const Button& b, DWORD style) {
         FillRect(dc, &rc, brush);
     const bool enabled = IsWindowEnabled(h);
     const bool left_text = (style & BS_LEFTTEXT) != 0;
-    const int box_x = left_text ? rc.right - kBoxSize : 0;
-    const int box_y = (rc.bottom - kBoxSize) / 2;
+    const int box_x = left_text ? rc.right - box_size() : 0;
+    const int box_y = (rc.bottom - box_size()) / 2;
     if (is_radio(type_of(style)))
         paint_radio(dc, box_x, box_y, b.state, enabled);
     else
@@ -280,9 +273,9 @@ void paint_check(HWND h, HDC dc, const Button& b, DWORD style) {
         return;
     RECT tr = rc;
     if (left_text)
-        tr.right -= kBoxSize + kTextGap;
+        tr.right -= box_size() + text_gap();
     else
-        tr.left += kBoxSize + kTextGap;
+        tr.left += box_size() + text_gap();
     UINT format = horizontal_format(style, DT_LEFT);
     tr = label_rect(dc, text, tr, style, format);
     draw_label(dc, text, tr, format, enabled);
@@ -304,7 +297,7 @@ void paint_check(HWND h, HDC dc, const Button& b, DWORD style) {
                 focus.top = tr.bottom - th;
         }
         focus.bottom = focus.top + th;
-        InflateRect(&focus, 1, 0);
+        InflateRect(&focus, dpi::stroke(), 0);
         IntersectRect(&focus, &focus, &rc);
         DrawFocusRect(dc, &focus);
     }
@@ -320,16 +313,17 @@ void paint_group(HWND h, HDC dc, DWORD style) {
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     RECT frame = rc;
-    frame.top += tm.tmHeight / 2 - 1;
+    frame.top += tm.tmHeight / 2 - dpi::stroke();
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     const std::string text = text_of(h);
     if (text.empty())
         return;
-    RECT tr{rc.left + 8, rc.top, rc.right - 8, rc.top + tm.tmHeight};
+    const int indent = dpi::scale(8);
+    RECT tr{rc.left + indent, rc.top, rc.right - indent, rc.top + tm.tmHeight};
     RECT calc = tr;
     DrawTextA(dc, text.c_str(), -1, &calc, DT_SINGLELINE | DT_LEFT | DT_CALCRECT);
     tr.right = std::min(tr.right, calc.right);
-    RECT back{tr.left - 1, tr.top, tr.right + 1, tr.bottom};
+    RECT back{tr.left - dpi::stroke(), tr.top, tr.right + dpi::stroke(), tr.bottom};
     if (brush)
         FillRect(dc, &back, brush);
     draw_label(dc, text, tr, horizontal_format(style, DT_LEFT) | DT_SINGLELINE | DT_TOP,

@@ -15,7 +15,9 @@
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
+#include "win32/internal/dpi.h"
 #include "win32/internal/edit_text.h"
+#include "win32/internal/glyphs.h"
 #include "win32/internal/primary_selection.h"
 #include "win32/internal/standard_classes.h"
 #include "win32/kernel.h"
@@ -33,7 +35,6 @@ namespace {
 constexpr UINT_PTR kCaretTimer = 0x45444954; // private to the control ("EDIT")
 constexpr UINT kCaretBlinkMs = 530;          // GetCaretBlinkTime's default
 constexpr size_t kDefaultLimit = 30000;      // EM_GETLIMITTEXT before any EM_LIMITTEXT
-constexpr int kMargin = 1;                   // left and right margin of the text
 
 struct Edit {
     HWND hwnd = nullptr;
@@ -120,24 +121,31 @@ std::vector<int> boundaries(const Edit& e) {
     return x;
 }
 
+// The left and right margins of the text, the caret's width and the
+// control's own border: one pixel each at 96 DPI, a stroke at any DPI.
+int margin() {
+    return dpi::stroke();
+}
+
 // The rectangle the text lives in: the client area less the control's own
-// border and the margins, one pixel down from the top when there is room.
+// border and the margins, one stroke down from the top when there is room.
 RECT format_rect(Edit& e) {
     measure(e);
     RECT r;
     GetClientRect(e.hwnd, &r);
+    const int line = dpi::stroke();
     if (e.own_border)
-        InflateRect(&r, -1, -1);
-    if (r.bottom - r.top >= e.line_height + 2)
-        r.top += 1;
-    r.left += kMargin;
-    r.right = std::max(r.left, r.right - kMargin);
+        InflateRect(&r, -line, -line);
+    if (r.bottom - r.top >= e.line_height + 2 * line)
+        r.top += line;
+    r.left += margin();
+    r.right = std::max(r.left, r.right - margin());
     return r;
 }
 
-// Width the text may take: one pixel stays free for the caret at its end.
+// Width the text may take: the caret's width stays free at its end.
 int room(const RECT& f) {
-    return std::max<int>(0, f.right - f.left - 1);
+    return std::max<int>(0, f.right - f.left - dpi::stroke());
 }
 
 // Where the text's first character starts, in client coordinates.
@@ -602,13 +610,15 @@ void paint(Edit& e, HDC dc) {
     HGDIOBJ old_font = SelectObject(dc, font_of(e));
     HBRUSH brush = control_colours(e, dc, style);
     FillRect(dc, &client, brush);
-    if (e.own_border)
-        FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+    if (e.own_border) {
+        RECT ring = client;
+        gdi::frame_inside(dc, ring, GetSysColorBrush(COLOR_WINDOWFRAME), dpi::stroke());
+    }
     const RECT f = format_rect(e);
     const std::vector<int> x = boundaries(e);
     const int origin = text_origin(e, f, x.back());
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, f.left - kMargin, f.top, f.right + kMargin, f.bottom);
+    IntersectClipRect(dc, f.left - margin(), f.top, f.right + margin(), f.bottom);
     const bool show_sel = e.focused || (style & ES_NOHIDESEL);
     const size_t s = show_sel ? e.model.sel_start() : 0, end = show_sel ? e.model.sel_end() : 0;
     draw_run(e, dc, origin, f.top, 0, s);
@@ -616,7 +626,7 @@ void paint(Edit& e, HDC dc) {
     draw_run(e, dc, origin + x[end], f.top, end, e.model.length());
     if (e.focused && e.caret_on) {
         const int cx = origin + x[e.model.caret()];
-        RECT caret{cx, f.top, cx + 1, f.top + e.line_height};
+        RECT caret{cx, f.top, cx + dpi::stroke(), f.top + e.line_height};
         InvertRect(dc, &caret);
     }
     RestoreDC(dc, saved);

@@ -7,6 +7,7 @@
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
+#include "win32/internal/dpi.h"
 #include "win32/internal/standard_classes.h"
 
 #include <memory>
@@ -89,7 +90,7 @@ HICON load_icon(HWND h, LPCSTR name) {
     return icon ? icon : LoadIconA(nullptr, name);
 }
 
-// Disabled text is etched: once in the highlight colour one pixel down and
+// Disabled text is etched: once in the highlight colour one stroke down and
 // right, then in the shadow colour.
 void draw_text(HDC dc, const std::string& text, RECT r, UINT format, bool enabled) {
     if (enabled) {
@@ -98,7 +99,7 @@ void draw_text(HDC dc, const std::string& text, RECT r, UINT format, bool enable
     }
     const int mode = SetBkMode(dc, TRANSPARENT);
     RECT shifted = r;
-    OffsetRect(&shifted, 1, 1);
+    OffsetRect(&shifted, dpi::stroke(), dpi::stroke());
     SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
     DrawTextA(dc, text.c_str(), -1, &shifted, format);
     SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));

@@ -7,6 +7,8 @@
 #include "control_states.h"
 #include "win32/controls.h"
 #include "win32/gdi.h"
+#include "win32/internal/dpi.h"
+#include "win32/internal/glyphs.h"
 #include "win32/internal/standard_classes.h"
 #include "win32/resources.h"
 
@@ -25,8 +27,10 @@ constexpr UINT_PTR kShowTimer = 1;  // the initial or reshow delay
 constexpr UINT_PTR kPopTimer = 2;   // the auto-pop delay
 constexpr UINT_PTR kLeaveTimer = 3; // watches for the pointer leaving the tool
 constexpr UINT kLeavePollMs = 100;
-constexpr int kPadding = 3;       // frame and margin between the edge and the text
-constexpr int kBelowPointer = 20; // where a tip at the pointer goes, below the cursor's tip
+constexpr int kMargin = 2; // between the frame and the text, at 96 DPI
+constexpr int kBelowPointer =
+    20;                     // where a tip at the pointer goes, below the cursor's tip, at 96 DPI
+constexpr int kToolGap = 2; // between a tool and a tip centred on it, at 96 DPI
 
 enum class TextKind { String, Resource, Callback };
 
@@ -267,6 +271,11 @@ std::string text_of(Tooltip& tt, int index) {
 
 // ---- Showing and hiding ----
 
+// From the window's edge to the text: the frame's stroke and the margin.
+int padding() {
+    return dpi::stroke() + dpi::scale(kMargin);
+}
+
 UINT draw_format(HWND self, const Tooltip& tt) {
     // Without TTS_NOPREFIX the '&' characters are taken out, not underlined.
     const bool no_prefix = (GetWindowLongA(self, GWL_STYLE) & TTS_NOPREFIX) != 0;
@@ -286,25 +295,26 @@ SIZE measure(const Tooltip& tt) {
               draw_format(tt.hwnd, tt) | DT_CALCRECT);
     SelectObject(hdc, old);
     DeleteDC(hdc);
-    return {r.right - r.left + 2 * kPadding, r.bottom - r.top + 2 * kPadding};
+    return {r.right - r.left + 2 * padding(), r.bottom - r.top + 2 * padding()};
 }
 
 // Centred below the tool with TTF_CENTERTIP, else below the pointer; above
 // instead when there is no room below, and always inside the screen.
 POINT placement(const Tool& t, SIZE size) {
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const int gap = dpi::scale(kToolGap);
     POINT at;
     if (t.flags & TTF_CENTERTIP) {
         const RECT r = tool_screen_rect(t);
-        at = {(r.left + r.right - size.cx) / 2, r.bottom + 2};
+        at = {(r.left + r.right - size.cx) / 2, r.bottom + gap};
         if (at.y + size.cy > sh)
-            at.y = r.top - size.cy - 2;
+            at.y = r.top - size.cy - gap;
     } else {
         POINT p;
         GetCursorPos(&p);
-        at = {p.x, p.y + kBelowPointer};
+        at = {p.x, p.y + dpi::scale(kBelowPointer)};
         if (at.y + size.cy > sh)
-            at.y = p.y - size.cy - 2;
+            at.y = p.y - size.cy - gap;
     }
     at.x = std::clamp<int>(at.x, 0, std::max<int>(0, sw - size.cx));
     at.y = std::clamp<int>(at.y, 0, std::max<int>(0, sh - size.cy));
@@ -518,8 +528,8 @@ void paint(Tooltip& tt) {
     RECT r;
     GetClientRect(tt.hwnd, &r);
     FillRect(hdc, &r, GetSysColorBrush(COLOR_INFOBK));
-    FrameRect(hdc, &r, GetSysColorBrush(COLOR_INFOTEXT));
-    InflateRect(&r, -kPadding, -kPadding);
+    gdi::frame_inside(hdc, r, GetSysColorBrush(COLOR_INFOTEXT), dpi::stroke());
+    InflateRect(&r, -dpi::scale(kMargin), -dpi::scale(kMargin));
     HGDIOBJ old = SelectObject(hdc, font_of(tt));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));

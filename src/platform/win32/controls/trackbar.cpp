@@ -9,12 +9,14 @@
 // the thumb's half length from each end, and the thumb's centre travels
 // from one end of the channel to the other. A TBS_ENABLESELRANGE channel
 // is inset across by the same margin as along, so that it is wide enough
-// to show a selection.
+// to show a selection. Those pixels are 96-DPI sizes; the channel's sunken
+// edge, the thumb's lines and the tick marks' width are strokes.
 #include "control_parent.h"
 #include "control_states.h"
 #include "win32/controls.h"
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
+#include "win32/internal/dpi.h"
 #include "win32/internal/standard_classes.h"
 
 #include <algorithm>
@@ -27,8 +29,9 @@ namespace {
 constexpr UINT_PTR kRepeatTimer = 0x54524B31; // private to the control
 constexpr UINT kFirstRepeatMs = 500;          // paging repeats while the button is held
 constexpr UINT kRepeatMs = 100;
-constexpr int kTickSpace = 4;          // a tick mark and its gap
-constexpr int kFixedThumbDefault = 21; // TBM_GETTHUMBLENGTH of a TBS_FIXEDLENGTH trackbar
+constexpr int kTickSpace = 4; // a tick mark and its gap, at 96 DPI
+constexpr int kFixedThumbDefault =
+    21; // TBM_GETTHUMBLENGTH of a TBS_FIXEDLENGTH trackbar, at 96 DPI
 
 enum class Mode { none, thumb, page };
 
@@ -105,22 +108,27 @@ Geometry geometry(const Trackbar& t) {
     const bool vert = (style & TBS_VERT) != 0;
     g.length = vert ? c.bottom : c.right;
     g.breadth = vert ? c.right : c.bottom;
+    const int tick_space = dpi::scale(kTickSpace);
     if (!(style & TBS_NOTICKS)) {
         if (style & TBS_BOTH)
-            g.near_ticks = g.far_ticks = kTickSpace;
+            g.near_ticks = g.far_ticks = tick_space;
         else if (style & TBS_TOP)
-            g.near_ticks = kTickSpace;
+            g.near_ticks = tick_space;
         else
-            g.far_ticks = kTickSpace;
+            g.far_ticks = tick_space;
     }
     const int ticks = g.near_ticks + g.far_ticks;
-    g.thumb_width = (style & TBS_FIXEDLENGTH) ? t.fixed_thumb : std::max(4, g.breadth - 4 - ticks);
+    const int margin = dpi::scale(2), edges = 4 * dpi::stroke();
+    g.thumb_width = (style & TBS_FIXEDLENGTH)
+                        ? t.fixed_thumb
+                        : std::max(2 * margin, g.breadth - 2 * margin - ticks);
     g.thumb_length = (g.thumb_width / 2) | 1;
     g.thumb_across = g.near_ticks + (g.breadth - ticks - g.thumb_width) / 2;
-    g.inset = g.thumb_length / 2 + 3;
+    g.inset = g.thumb_length / 2 + dpi::scale(3);
     g.channel_end = std::max(g.inset + 1, g.length - g.inset);
-    g.channel_width =
-        (style & TBS_ENABLESELRANGE) ? std::max(4, g.thumb_width + 4 - 2 * g.inset) : 4;
+    g.channel_width = (style & TBS_ENABLESELRANGE)
+                          ? std::max(edges, g.thumb_width + 2 * margin - 2 * g.inset)
+                          : edges;
     g.channel_across = g.thumb_across + (g.thumb_width - g.channel_width) / 2;
     return g;
 }
@@ -393,14 +401,15 @@ void fill(HDC dc, const RECT& r, int color) {
 
 void draw_ticks(const Trackbar& t, const Geometry& g, HDC dc) {
     const bool vert = vertical(t);
+    const int line = dpi::stroke(), space = dpi::scale(kTickSpace);
     auto tick = [&](long long pos) {
         const int a = along_of(t, g, pos);
         if (g.near_ticks)
-            fill(dc, to_client(vert, a, g.thumb_across - kTickSpace, a + 1, g.thumb_across - 1),
+            fill(dc, to_client(vert, a, g.thumb_across - space, a + line, g.thumb_across - line),
                  COLOR_BTNTEXT);
         if (g.far_ticks) {
-            const int from = g.thumb_across + g.thumb_width + 1;
-            fill(dc, to_client(vert, a, from, a + 1, from + kTickSpace - 1), COLOR_BTNTEXT);
+            const int from = g.thumb_across + g.thumb_width + line;
+            fill(dc, to_client(vert, a, from, a + line, from + space - line), COLOR_BTNTEXT);
         }
     };
     tick(t.min);
@@ -421,18 +430,19 @@ void draw_channel(const Trackbar& t, const Geometry& g, HDC dc) {
     if (t.sel_end <= t.sel_start)
         return;
     const int a0 = along_of(t, g, std::max(t.sel_start, t.min)),
-              a1 = along_of(t, g, std::min(t.sel_end, t.max));
-    RECT sel = vert ? RECT{ch.left, a0, ch.right, a1 + 1} : RECT{a0, ch.top, a1 + 1, ch.bottom};
+              a1 = along_of(t, g, std::min(t.sel_end, t.max)) + dpi::stroke();
+    RECT sel = vert ? RECT{ch.left, a0, ch.right, a1} : RECT{a0, ch.top, a1, ch.bottom};
     IntersectRect(&sel, &sel, &ch);
     fill(dc, sel, COLOR_HIGHLIGHT);
 }
 
 // The classic thumb: a raised rectangle when both sides have ticks, else a
 // raised pentagon pointing to the tick side. Drawn pixel by pixel in along
-// and across coordinates, across growing toward the point.
+// and across coordinates, across growing toward the point; its lines are a
+// stroke thick (l) and the point's sides slope at 45 degrees.
 void draw_pointed_thumb(const Trackbar& t, const Geometry& g, HDC dc, int start, bool to_near) {
     const bool vert = vertical(t);
-    const int len = g.thumb_length, width = g.thumb_width;
+    const int len = g.thumb_length, width = g.thumb_width, l = dpi::stroke();
     const int tip = len / 2;
     const int body = width - tip; // rows across with the full length
     auto put = [&](int along, int row, int color) {
@@ -440,26 +450,27 @@ void draw_pointed_thumb(const Trackbar& t, const Geometry& g, HDC dc, int start,
         SetPixelV(dc, vert ? across : start + along, vert ? start + along : across,
                   GetSysColor(color));
     };
+    auto run = [&](int from, int to, int row, int color) {
+        for (int a = from; a <= to; ++a)
+            put(a, row, color);
+    };
     for (int row = 0; row < width; ++row) {
         const int cut = std::max(0, row - body + 1);
         const int from = cut, to = len - 1 - cut;
-        for (int a = from; a <= to; ++a)
-            put(a, row, COLOR_BTNFACE);
+        run(from, to, row, COLOR_BTNFACE);
         // The flat side is lit when it faces up or left, in shadow when the
         // point does.
-        if (row == 0) {
-            for (int a = 0; a < len; ++a)
-                put(a, row, to_near ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT);
-            put(len - 1, row, COLOR_3DDKSHADOW);
+        if (row < l) {
+            run(0, len - 1, row, to_near ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT);
+            run(len - l, len - 1, row, COLOR_3DDKSHADOW);
             continue;
         }
-        if (row == 1 && to_near)
-            for (int a = from + 1; a < to; ++a)
-                put(a, row, COLOR_BTNSHADOW);
-        put(from, row, COLOR_BTNHIGHLIGHT);
-        put(to, row, COLOR_3DDKSHADOW);
-        if (to - 1 > from)
-            put(to - 1, row, COLOR_BTNSHADOW);
+        if (row < 2 * l && to_near)
+            run(from + l, to - l, row, COLOR_BTNSHADOW);
+        run(from, std::min(to, from + l - 1), row, COLOR_BTNHIGHLIGHT);
+        if (to - l >= from + l)
+            run(std::max(from + l, to - 2 * l + 1), to - l, row, COLOR_BTNSHADOW);
+        run(std::max(from, to - l + 1), to, row, COLOR_3DDKSHADOW);
     }
 }
 
@@ -509,7 +520,8 @@ LRESULT set_sel(Trackbar& t, LONG start, LONG end, bool repaint) {
 }
 
 LRESULT on_nc_create(HWND hwnd, WPARAM wp, LPARAM lp) {
-    ControlStates<Trackbar>::all().create(hwnd);
+    if (const std::shared_ptr<Trackbar> t = ControlStates<Trackbar>::all().create(hwnd))
+        t->fixed_thumb = dpi::scale(kFixedThumbDefault);
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 

@@ -14,6 +14,8 @@
 #include "control_states.h"
 #include "win32/controls.h"
 #include "win32/gdi.h"
+#include "win32/internal/dpi.h"
+#include "win32/internal/glyphs.h"
 #include "win32/internal/standard_classes.h"
 
 #include <algorithm>
@@ -287,9 +289,13 @@ LRESULT CALLBACK buddy_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 RECT part_rect(const UpDown& u, Part part) {
     RECT r;
     GetClientRect(u.hwnd, &r);
-    if (has_buddy_border(u))
-        r = {r.left + ((style_of(u) & UDS_ALIGNLEFT) ? 2 : 0), r.top + 2,
-             r.right - ((style_of(u) & UDS_ALIGNLEFT) ? 0 : 2), r.bottom - 2};
+    if (has_buddy_border(u)) {
+        // Inside the buddy's sunken edge, which the control draws on its side.
+        const int edge = GetSystemMetrics(SM_CXEDGE);
+        const bool left = (style_of(u) & UDS_ALIGNLEFT) != 0;
+        r = {r.left + (left ? edge : 0), r.top + edge, r.right - (left ? 0 : edge),
+             r.bottom - edge};
+    }
     if (style_of(u) & UDS_HORZ) {
         const int mid = r.left + (r.right - r.left) / 2;
         // Left is down, right is up.
@@ -365,34 +371,27 @@ void end_press(UpDown& u, bool notify_end) {
 
 // ---- Painting ----
 
+// The arrow: as many rows as fit the button less its edge, at most four at
+// 96 DPI, centred and moved by a stroke while pushed; disabled, embossed.
 void draw_glyph(HDC dc, const RECT& r, Part part, bool horizontal, bool pushed, bool enabled) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    const int size = std::clamp((std::min(w, h) - 2) / 2, 1, 4);
-    const int cx = r.left + (w - 1) / 2 + (pushed ? 1 : 0),
-              cy = r.top + (h - 1) / 2 + (pushed ? 1 : 0);
-    auto draw = [&](int dx, int dy, COLORREF color) {
-        HBRUSH brush = CreateSolidBrush(color);
-        for (int i = 0; i < size; ++i) {
-            // Row i of the triangle: 2i+1 pixels wide, the tip first.
-            const int half = i;
-            RECT line;
-            if (!horizontal) {
-                const int y = part == Part::up ? cy - size / 2 + i : cy + size / 2 - i;
-                line = {cx - half + dx, y + dy, cx + half + 1 + dx, y + 1 + dy};
-            } else {
-                const int x = part == Part::up ? cx + size / 2 - i : cx - size / 2 + i;
-                line = {x + dx, cy - half + dy, x + 1 + dx, cy + half + 1 + dy};
-            }
-            FillRect(dc, &line, brush);
-        }
-        DeleteObject(brush);
-    };
-    if (enabled) {
-        draw(0, 0, GetSysColor(COLOR_BTNTEXT));
+    const int w = r.right - r.left, h = r.bottom - r.top, line = dpi::stroke();
+    const int rows = std::clamp((std::min(w, h) - 2 * line) / 2, 1, dpi::scale(4));
+    const int cx = r.left + (w - 1) / 2 + (pushed ? line : 0),
+              cy = r.top + (h - 1) / 2 + (pushed ? line : 0);
+    POINT tip;
+    gdi::ArrowDirection direction;
+    if (!horizontal) {
+        tip = {cx, part == Part::up ? cy - rows / 2 : cy + rows / 2};
+        direction = part == Part::up ? gdi::ArrowDirection::up : gdi::ArrowDirection::down;
     } else {
-        draw(1, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-        draw(0, 0, GetSysColor(COLOR_GRAYTEXT));
+        tip = {part == Part::up ? cx + rows / 2 : cx - rows / 2, cy};
+        direction = part == Part::up ? gdi::ArrowDirection::right : gdi::ArrowDirection::left;
     }
+    if (!enabled)
+        gdi::draw_arrow(dc, {tip.x + line, tip.y + line}, rows, direction,
+                        GetSysColor(COLOR_BTNHIGHLIGHT));
+    gdi::draw_arrow(dc, tip, rows, direction,
+                    GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
 }
 
 void draw_part(const UpDown& u, HDC dc, Part part, bool enabled) {

@@ -1,5 +1,6 @@
 // Pixels and block transfers: SetPixel, GetPixel, BitBlt, StretchBlt.
 #include "raster.h"
+#include "screen_snapshot.h"
 
 #include <algorithm>
 #include <vector>
@@ -51,13 +52,26 @@ struct Source {
     long long ox = 0, oy = 0; // buffer coordinate of pixels[0]
     RECT valid{0, 0, 0, 0};
     std::vector<uint32_t> copy;
+    // Masked: a shared screen snapshot leaves the top byte undefined.
     uint32_t at(long long x, long long y) const {
-        return pixels[static_cast<size_t>(y - oy) * stride + static_cast<size_t>(x - ox)];
+        return pixels[static_cast<size_t>(y - oy) * stride + static_cast<size_t>(x - ox)] &
+               0xFFFFFF;
     }
     bool inside(long long x, long long y) const {
         return x >= valid.left && x < valid.right && y >= valid.top && y < valid.bottom;
     }
 };
+
+// Copying within one buffer reads from a copy of it, so overlapping
+// rectangles copy as if all at once.
+void copy_source(Source& src, int width, int height) {
+    src.copy.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(src.pixels + static_cast<size_t>(y) * src.stride, width,
+                    src.copy.begin() + static_cast<size_t>(y) * width);
+    src.pixels = src.copy.data();
+    src.stride = width;
+}
 
 // Fills src for the source rectangle [x0, x1) x [y0, y1) in logical
 // coordinates of dc; returns false when dc cannot be read. The rectangle
@@ -89,18 +103,27 @@ bool open_source(Dc& dc, long long& x0, long long& y0, long long& x1, long long&
         src.valid = r;
         return true;
     }
-    Surface s;
-    if (!dc.begin(s)) {
-        // A memory DC whose clip hides everything can still be read.
+    if (dc.type == DcType::Memory) {
+        // A source is read whatever its clip says, and read as it is: a
+        // bitmap that shares the screen's snapshot is not copied for it.
         Bitmap* b = dc.bitmap();
-        if (!b || b->pixels.width <= 0)
+        if (!b || b->width() <= 0 || b->height() <= 0)
             return false;
-        s.pixels = b->pixels.pixels.data();
-        s.width = b->pixels.width;
-        s.height = b->pixels.height;
-        s.dx = ox;
-        s.dy = oy;
+        const display::PixelView v = b->view();
+        x0 = clamp_coord(x0 + ox);
+        x1 = clamp_coord(x1 + ox);
+        y0 = clamp_coord(y0 + oy);
+        y1 = clamp_coord(y1 + oy);
+        src.pixels = v.pixels;
+        src.stride = v.stride;
+        src.valid = {0, 0, v.width, v.height};
+        if (v.pixels == dst.pixels)
+            copy_source(src, v.width, v.height);
+        return true;
     }
+    Surface s;
+    if (!dc.begin(s))
+        return false;
     x0 = s.bx(x0);
     x1 = s.bx(x1);
     y0 = s.by(y0);
@@ -108,12 +131,8 @@ bool open_source(Dc& dc, long long& x0, long long& y0, long long& x1, long long&
     src.pixels = s.pixels;
     src.stride = s.width;
     src.valid = {0, 0, s.width, s.height};
-    // Copying within one buffer reads from a snapshot, so overlapping
-    // rectangles copy as if all at once.
-    if (s.pixels == dst.pixels) {
-        src.copy.assign(s.pixels, s.pixels + static_cast<size_t>(s.width) * s.height);
-        src.pixels = src.copy.data();
-    }
+    if (s.pixels == dst.pixels)
+        copy_source(src, s.width, s.height);
     return true;
 }
 
@@ -188,6 +207,9 @@ BOOL transfer(HDC hdst, long long x, long long y, long long w, long long h, HDC 
     Dc* srcdc = need_src ? get_dc(hsrc) : nullptr;
     if (need_src && !srcdc)
         return FALSE;
+    if (code == 0xCC && !stretch)
+        if (auto shared = share_screen_snapshot(*dst, x, y, w, h, *srcdc, sx, sy))
+            return *shared;
     Surface s;
     if (!dst->begin(s))
         return TRUE;
@@ -276,10 +298,10 @@ BOOL transfer(HDC hdst, long long x, long long y, long long w, long long h, HDC 
                      last_b = b;
                      if (code == 0xCC) {
                          for (int i = 0; i < n; ++i)
-                             p[i] = line[map[i]];
+                             p[i] = line[map[i]] & 0xFFFFFF;
                      } else {
                          for (int i = 0; i < n; ++i)
-                             p[i] = rop3(code, pattern, line[map[i]], p[i]);
+                             p[i] = rop3(code, pattern, line[map[i]] & 0xFFFFFF, p[i]);
                      }
                  });
     note(s, ax.d0, ay.d0, ax.d0 + ax.dn, ay.d0 + ay.dn);
@@ -308,6 +330,17 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
                                          dc->state.viewport_org.y);
         auto p = screen_pixel(static_cast<int>(px), static_cast<int>(py));
         return p ? pixel_to_colorref(*p) : CLR_INVALID;
+    }
+    if (dc->type == DcType::Memory) {
+        const long long bx = clamp_coord(static_cast<long long>(x) - dc->state.window_org.x +
+                                         dc->state.viewport_org.x);
+        const long long by = clamp_coord(static_cast<long long>(y) - dc->state.window_org.y +
+                                         dc->state.viewport_org.y);
+        if (!dc->visible_in_memory(bx, by))
+            return CLR_INVALID;
+        const display::PixelView v = dc->bitmap()->view();
+        return pixel_to_colorref(
+            v.pixels[static_cast<size_t>(by) * v.stride + static_cast<size_t>(bx)] & 0xFFFFFF);
     }
     Surface s;
     if (!dc->begin(s))

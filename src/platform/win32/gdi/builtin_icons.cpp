@@ -167,15 +167,16 @@ DibImage draw_cursor(display::Cursor shape, POINT& hotspot) {
 
 namespace dw::gdi {
 
+// One icon of each kind per size, the system icon size of the program's
+// DPI; the 32-pixel picture is resized to it.
 HICON builtin_icon(uintptr_t id) {
     if (id < 32512 || id > 32517)
         return nullptr;
-    static auto* icons = new std::map<uintptr_t, HICON>;
-    HICON& h = (*icons)[id];
-    if (!lookup<Icon>(h)) {
-        const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-        h = make_icon(draw_icon(id), true, {0, 0}, cx, cy, true);
-    }
+    static auto* icons = new std::map<std::pair<uintptr_t, int>, HICON>;
+    const int size = GetSystemMetrics(SM_CXICON);
+    HICON& h = (*icons)[{id, size}];
+    if (!lookup<Icon>(h))
+        h = make_icon(draw_icon(id), true, {0, 0}, size, size, true);
     return h;
 }
 

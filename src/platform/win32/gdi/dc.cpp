@@ -73,18 +73,12 @@ bool Dc::begin(Surface& out) {
         return false;
     case DcType::Memory: {
         Bitmap* b = bitmap();
-        if (!b || b->pixels.width <= 0 || b->pixels.height <= 0)
+        if (!b || !build_memory_clip())
             return false;
-        if (!m_clip_valid) {
-            Region r(RECT{0, 0, b->pixels.width, b->pixels.height});
-            if (state.clip)
-                r.intersect(*state.clip);
-            m_clip = r.rects();
-            m_clip_valid = true;
-        }
-        out.pixels = b->pixels.pixels.data();
-        out.width = b->pixels.width;
-        out.height = b->pixels.height;
+        PixelBuffer& pixels = b->pixels();
+        out.pixels = pixels.pixels.data();
+        out.width = pixels.width;
+        out.height = pixels.height;
         out.dx = ox;
         out.dy = oy;
         finish_surface(out, m_clip);
@@ -98,6 +92,29 @@ bool Dc::begin(Surface& out) {
         finish_surface(out, m_clip);
         return !m_clip.empty();
     }
+    return false;
+}
+
+bool Dc::build_memory_clip() {
+    Bitmap* b = bitmap();
+    if (!b || b->width() <= 0 || b->height() <= 0)
+        return false;
+    if (!m_clip_valid) {
+        Region r(RECT{0, 0, b->width(), b->height()});
+        if (state.clip)
+            r.intersect(*state.clip);
+        m_clip = r.rects();
+        m_clip_valid = true;
+    }
+    return true;
+}
+
+bool Dc::visible_in_memory(long long x, long long y) {
+    if (!build_memory_clip())
+        return false;
+    for (const RECT& r : m_clip)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return true;
     return false;
 }
 
@@ -140,8 +157,7 @@ bool Dc::device_visible(Region& out) {
         return true;
     }
     case DcType::Memory: {
-        Surface s;
-        begin(s);
+        build_memory_clip();
         for (const RECT& r : m_clip)
             out.add(r);
         return m_clip_valid;
@@ -252,7 +268,10 @@ std::optional<uint32_t> screen_pixel(int x, int y) {
     const display::Rect s = d.screen_rect();
     if (x < s.left || y < s.top || x >= s.right || y >= s.bottom)
         return std::nullopt;
-    return d.read_pixel({x, y}) & 0xFFFFFF;
+    const uint32_t p = d.read_pixel({x, y});
+    if (p == display::kNoPixel)
+        return std::nullopt;
+    return p & 0xFFFFFF;
 }
 
 bool screen_rect(const RECT& r, std::vector<uint32_t>& out) {

@@ -79,8 +79,13 @@ class Dc : public Object {
     void invalidate_clip() { m_clip_valid = false; }
     // The size of what the DC draws on (bitmap or screen), for GetDeviceCaps-like queries.
     Bitmap* bitmap() const;
+    // Memory DCs: whether the pixel (x, y) of the bitmap is inside the clip,
+    // found without the bitmap's pixels (reading must not copy a shared
+    // snapshot).
+    bool visible_in_memory(long long x, long long y);
 
   private:
+    bool build_memory_clip();
     bool build_window_clip(Surface& out);
     std::vector<RECT> m_clip;
     bool m_clip_valid = false;
@@ -95,7 +100,8 @@ HGDIOBJ select_into(Dc& dc, HGDIOBJ object);
 // Drops the DC's selections (before it is freed).
 void deselect_all(Dc& dc);
 
-// Reads one screen pixel (0x00RRGGBB) after presenting what our windows drew.
+// Reads one screen pixel (0x00RRGGBB) after presenting what our windows
+// drew; nothing when it is off the screen or the screen cannot be read.
 std::optional<uint32_t> screen_pixel(int x, int y);
 // Reads a screen rectangle into out (width * height), off-screen as black.
 bool screen_rect(const RECT& r, std::vector<uint32_t>& out);

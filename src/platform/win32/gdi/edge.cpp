@@ -1,6 +1,11 @@
-// DrawEdge and DrawFocusRect: the classic 3-D frame and the dotted focus mark.
+// DrawEdge and DrawFocusRect: the classic 3-D frame and the dotted focus
+// mark. Both are drawn in strokes (win32/internal/dpi.h): one pixel at 96
+// DPI, so that they look as they always have, and at higher DPIs the same
+// picture with every pixel a stroke-wide square, so that what a program
+// draws with them matches the layer's own frames and controls.
 #include "raster.h"
 
+#include "win32/internal/dpi.h"
 #include "win32/user.h"
 
 using namespace dw;
@@ -43,13 +48,14 @@ uint32_t sys_pixel(int index) {
     return colorref_to_pixel(GetSysColor(index));
 }
 
-void hline(Surface& s, long long y, long long x0, long long x1, int color) {
+// A line `width` pixels thick below y or right of x.
+void hline(Surface& s, long long y, long long x0, long long x1, long long width, int color) {
     if (color >= 0)
-        fill_span(s, y, x0, x1, sys_pixel(color));
+        fill_rect(s, x0, y, x1, y + width, sys_pixel(color));
 }
-void vline(Surface& s, long long x, long long y0, long long y1, int color) {
+void vline(Surface& s, long long x, long long y0, long long y1, long long width, int color) {
     if (color >= 0)
-        fill_rect(s, x, y0, x + 1, y1, sys_pixel(color));
+        fill_rect(s, x, y0, x + width, y1, sys_pixel(color));
 }
 
 } // namespace
@@ -82,35 +88,36 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     const bool top = flags & BF_TOP, left = flags & BF_LEFT, bottom = flags & BF_BOTTOM,
                right = flags & BF_RIGHT;
 
+    const int t = dpi::stroke();
     Surface s;
     if (dc->begin(s)) {
         const long long L = s.bx(rect->left), T = s.by(rect->top), R = s.bx(rect->right),
                         B = s.by(rect->bottom);
         // Top and left first, then bottom and right over them: the
-        // bottom-left and top-right corner pixels take the dark colours.
+        // bottom-left and top-right corners take the dark colours.
         if (top)
-            hline(s, T, L, R, lt_out);
+            hline(s, T, L, R, t, lt_out);
         if (left)
-            vline(s, L, T, B, lt_out);
+            vline(s, L, T, B, t, lt_out);
         if (bottom)
-            hline(s, B - 1, L, R, rb_out);
+            hline(s, B - t, L, R, t, rb_out);
         if (right)
-            vline(s, R - 1, T, B, rb_out);
-        // The inner border stops one pixel short where two sides meet.
-        const long long lt = top && left, rt = top && right, lb = bottom && left,
-                        rb = bottom && right;
+            vline(s, R - t, T, B, t, rb_out);
+        // The inner border stops one stroke short where two sides meet.
+        const long long lt = top && left ? t : 0, rt = top && right ? t : 0,
+                        lb = bottom && left ? t : 0, rb = bottom && right ? t : 0;
         if (top)
-            hline(s, T + 1, L + lt, R - rt, lt_in);
+            hline(s, T + t, L + lt, R - rt, t, lt_in);
         if (left)
-            vline(s, L + 1, T + lt, B - lb, lt_in);
+            vline(s, L + t, T + lt, B - lb, t, lt_in);
         if (bottom)
-            hline(s, B - 2, L + lb, R - rb, rb_in);
+            hline(s, B - 2 * t, L + lb, R - rb, t, rb_in);
         if (right)
-            vline(s, R - 2, T + rt, B - rb, rb_in);
+            vline(s, R - 2 * t, T + rt, B - rb, t, rb_in);
     }
 
     if ((flags & BF_MIDDLE && valid) || (flags & BF_ADJUST)) {
-        const int add = (kInnerMono[i] != NO ? 1 : 0) + (kOuterMono[i] != NO ? 1 : 0);
+        const int add = ((kInnerMono[i] != NO ? 1 : 0) + (kOuterMono[i] != NO ? 1 : 0)) * t;
         RECT inner = *rect;
         if (left)
             inner.left += add;
@@ -137,23 +144,30 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
         return TRUE;
     const long long L = s.bx(rect->left), T = s.by(rect->top), R = s.bx(rect->right),
                     B = s.by(rect->bottom);
-    // Every second pixel of the frame, counted from the top-left corner, is
-    // inverted; each frame pixel is touched once, so a second call undoes it.
+    // The frame is a stroke wide, in stroke-sized dots: every second dot,
+    // counted from the top-left corner, is inverted. Each frame pixel is
+    // touched once, so a second call undoes the first.
+    const long long t = dpi::stroke();
     auto dot = [&](long long x, long long y) {
-        if (((x - L) + (y - T)) % 2 == 0)
+        if (((x - L) / t + (y - T) / t) % 2 == 0)
             plot(s, x, y, 0xFFFFFF, Mix::Xor);
     };
-    for (long long x = std::max<long long>(L, s.bounds.left - 1);
-         x < std::min<long long>(R, s.bounds.right + 1); ++x) {
-        dot(x, T);
-        if (B - 1 > T)
-            dot(x, B - 1);
-    }
-    for (long long y = std::max<long long>(T + 1, s.bounds.top - 1);
-         y < std::min<long long>(B - 1, s.bounds.bottom + 1); ++y) {
-        dot(L, y);
-        if (R - 1 > L)
-            dot(R - 1, y);
+    const long long x0 = std::max<long long>(L, s.bounds.left - 1),
+                    x1 = std::min<long long>(R, s.bounds.right + 1);
+    for (long long y = std::max<long long>(T, s.bounds.top - 1);
+         y < std::min<long long>(B, s.bounds.bottom + 1); ++y) {
+        if (y < T + t || y >= B - t) {
+            for (long long x = x0; x < x1; ++x)
+                dot(x, y);
+            continue;
+        }
+        // Between the top and bottom bands: the left band, then the right
+        // one where the frame is wide enough to have two.
+        const long long left_end = std::min(L + t, R);
+        for (long long x = std::max(L, x0); x < std::min(left_end, x1); ++x)
+            dot(x, y);
+        for (long long x = std::max(std::max(R - t, left_end), x0); x < x1; ++x)
+            dot(x, y);
     }
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // Font objects, text metrics and dialog base units.
 #include "text.h"
 
+#include "win32/internal/dpi.h"
 #include "win32/internal/gdi_support.h"
 
 #include <algorithm>
@@ -102,22 +103,49 @@ int GetTextFaceA(HDC hdc, int count, LPSTR face) {
 
 namespace dw::gdi {
 
+namespace {
+
+// Win32's rule: the width of the 52 letters, halved per letter pair and
+// rounded: (width / 26 + 1) / 2; the height is the cell's.
+SIZE base_units_of(FontInstance& f) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const int width = f.width(kLetters, 52);
+    return {(width / 26 + 1) / 2, f.metrics().height};
+}
+
+} // namespace
+
 bool dialog_base_units(HFONT hfont, SIZE& units) {
     Font* font = lookup<Font>(hfont);
     FontInstance* f = font ? font_instance(*font) : nullptr;
     if (!f)
         return false;
-    // Win32's rule: the width of the 52 letters, halved per letter pair and
-    // rounded: (width / 26 + 1) / 2.
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const int width = f->width(kLetters, 52);
-    units.cx = (width / 26 + 1) / 2;
-    units.cy = f->metrics().height;
+    units = base_units_of(*f);
+    return true;
+}
+
+bool standard_dialog_base_units(HFONT hfont, SIZE& units) {
+    const int dpi = dpi::logical();
+    if (dpi == dpi::kStandard)
+        return dialog_base_units(hfont, units);
+    Font* font = lookup<Font>(hfont);
+    if (!font)
+        return false;
+    // The font's size goes back to 96 DPI the way it came from points:
+    // 8 points are -21 pixels at 192 DPI and -11 at 96.
+    LOGFONTA lf = font->logfont;
+    // A height of 0 is 12 points at whatever DPI the font is realised.
+    lf.lfHeight = lf.lfHeight ? MulDiv(lf.lfHeight, dpi::kStandard, dpi) : -16;
+    lf.lfWidth = MulDiv(lf.lfWidth, dpi::kStandard, dpi);
+    const std::shared_ptr<FontInstance> f = FontInstance::realise(lf);
+    if (!f)
+        return false;
+    units = base_units_of(*f);
     return true;
 }
 
 bool system_dialog_base_units(SIZE& units) {
-    return dialog_base_units(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), units);
+    return standard_dialog_base_units(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), units);
 }
 
 } // namespace dw::gdi

@@ -106,17 +106,20 @@ HICON CreateIconIndirect(PICONINFO info) {
         return nullptr;
     // Without a colour bitmap the mask is twice as tall: the AND mask on
     // top, the XOR picture below it.
-    const int w = mask->pixels.width;
-    const int h = color ? color->pixels.height : mask->pixels.height / 2;
-    if (w <= 0 || h <= 0 || (color && color->pixels.width != w) || mask->pixels.height < h)
+    const int w = mask->width();
+    const int h = color ? color->height() : mask->height() / 2;
+    if (w <= 0 || h <= 0 || (color && color->width() != w) || mask->height() < h)
         return nullptr;
+    const PixelBuffer& mask_pixels = mask->pixels();
+    const PixelBuffer* color_pixels = color ? &color->pixels() : nullptr;
     DibImage img;
     img.pixels.resize(w, h);
     img.mask.assign(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            img.mask[static_cast<size_t>(y) * w + x] = (mask->pixels.row(y)[x] & 0xFFFFFF) ? 1 : 0;
-            img.pixels.row(y)[x] = color ? color->pixels.row(y)[x] : mask->pixels.row(y + h)[x];
+            img.mask[static_cast<size_t>(y) * w + x] = (mask_pixels.row(y)[x] & 0xFFFFFF) ? 1 : 0;
+            img.pixels.row(y)[x] =
+                color_pixels ? color_pixels->row(y)[x] : mask_pixels.row(y + h)[x];
         }
     const POINT hot{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
     return make_icon(std::move(img), info->fIcon != FALSE, hot, 0, 0, false);
@@ -154,6 +157,12 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, H
                                       : icon->height;
     if (cx <= 0 || cy <= 0 || !(flags & DI_NORMAL))
         return cx > 0 && cy > 0 ? TRUE : FALSE;
+    // An icon from the resources drawn at another size shows the resource's
+    // own image for that size: the caption's 16-pixel icon is the picture
+    // drawn for 16 pixels, not the 32-pixel one shrunk.
+    if ((cx != icon->width || cy != icon->height) && !icon->resource.empty())
+        if (Icon* own = lookup<Icon>(resource_icon_at(*icon, cx, cy)))
+            icon = own;
     Surface s;
     if (!dc->begin(s))
         return TRUE;
@@ -210,7 +219,6 @@ HICON CopyIcon(HICON hicon) {
     copy->mask = i->mask;
     copy->alpha = i->alpha;
     copy->shape = i->shape;
-    copy->source = i->source;
     return add_object<HICON>(std::move(copy));
 }
 

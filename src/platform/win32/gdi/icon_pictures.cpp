@@ -5,6 +5,7 @@
 #include "icons.h"
 
 #include "win32/internal/gdi_support.h"
+#include "win32/internal/resources.h"
 
 #include <algorithm>
 
@@ -32,10 +33,13 @@ Picture picture_of(const PixelBuffer& color, const std::vector<uint8_t>& mask,
     return p;
 }
 
+// An icon from the resources has every picture of its resource; any other
+// only its own.
 void add_pictures(const Icon& icon, std::vector<Picture>& out) {
     const size_t before = out.size();
-    if (icon.source)
-        for (const IconEntry& e : icon_entries(*icon.source, true)) {
+    if (!icon.resource.empty() && icon.is_icon)
+        for (const IconEntry& e : icon_entries(
+                 res::find_binary(icon.module, res::Type::Icon, icon.resource.c_str()), true)) {
             DibImage dib;
             if (!e.image.empty() && decode_dib(e.image, kDibIcon, dib))
                 out.push_back(picture_of(dib.pixels, dib.mask, dib.alpha, dib.bits_pixel));

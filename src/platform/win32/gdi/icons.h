@@ -30,10 +30,13 @@ struct IconEntry {
 std::vector<IconEntry> icon_entries(std::span<const uint8_t> file, bool is_icon);
 
 // Picks the image of an .ico or .cur file closest to cx x cy and makes it
-// an icon of cx x cy (of its own size when resize is false). An icon keeps
-// a copy of its file for the desktop's sizes.
+// an icon of cx x cy (of its own size when resize is false).
 HICON icon_from_file(std::span<const uint8_t> file, bool is_icon, int cx, int cy, bool resize,
                      bool permanent);
+
+// The shared icon of the same resource as icon, at cx x cy from the
+// resource's closest image; null when icon does not come from a resource.
+HICON resource_icon_at(const Icon& icon, int cx, int cy);
 
 // The built-in pictures for a null instance: IDI_* icons and IDC_* cursors.
 HICON builtin_icon(uintptr_t id);

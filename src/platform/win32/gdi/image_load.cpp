@@ -74,12 +74,15 @@ HICON icon_from_file_impl(std::span<const uint8_t> file, bool is_icon, int cx, i
     const std::vector<IconEntry> entries = icon_entries(file, is_icon);
     if (entries.empty())
         return nullptr;
-    // The closest size wins; among equal sizes the most colours. (An exact
-    // size scores below zero.)
+    // The closest size wins; of two as close, the larger (a picture loses
+    // less shrunk than blown up: at 120 DPI a 20-pixel icon comes from 24
+    // pixels, not 16); among equal sizes the most colours.
     long long best_score = 0;
     const IconEntry* best = nullptr;
     for (const IconEntry& e : entries) {
-        const long long score = (std::abs(e.width - cx) + std::abs(e.height - cy)) * 1000LL - e.bpp;
+        const long long distance = std::abs(e.width - cx) + std::abs(e.height - cy);
+        const long long score =
+            (distance * 2 + (e.width + e.height < cx + cy ? 1 : 0)) * 1000LL - e.bpp;
         if (!best || score < best_score) {
             best_score = score;
             best = &e;
@@ -90,11 +93,8 @@ HICON icon_from_file_impl(std::span<const uint8_t> file, bool is_icon, int cx, i
     std::optional<display::Cursor> shape;
     if (!is_icon)
         shape = guess_shape(best->hotspot);
-    HICON h = icon_from_image(best->image, is_icon, best->hotspot, resize ? cx : 0, resize ? cy : 0,
-                              permanent, shape);
-    if (Icon* icon = lookup<Icon>(h); icon && is_icon)
-        icon->source = std::make_shared<const std::vector<uint8_t>>(file.begin(), file.end());
-    return h;
+    return icon_from_image(best->image, is_icon, best->hotspot, resize ? cx : 0, resize ? cy : 0,
+                           permanent, shape);
 }
 
 } // namespace
@@ -167,12 +167,27 @@ HANDLE load_shared_icon(HINSTANCE module, LPCSTR name, bool is_icon, int cx, int
     if (bytes.empty())
         return nullptr;
     HICON h = icon_from_file_impl(bytes, is_icon, cx, cy, resize, true);
-    if (h)
-        shared()[key] = h;
+    if (!h)
+        return nullptr;
+    shared()[key] = h;
+    Icon* icon = lookup<Icon>(h);
+    icon->module = module;
+    icon->resource = key.name;
     return h;
 }
 
 } // namespace
+
+namespace dw::gdi {
+
+HICON resource_icon_at(const Icon& icon, int cx, int cy) {
+    if (icon.resource.empty())
+        return nullptr;
+    return static_cast<HICON>(
+        load_shared_icon(icon.module, icon.resource.c_str(), icon.is_icon, cx, cy, true));
+}
+
+} // namespace dw::gdi
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!name)

@@ -71,12 +71,12 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
     case Kind::Bitmap: {
         auto* b = static_cast<Bitmap*>(o);
         BITMAP bm{};
-        bm.bmWidth = b->pixels.width;
-        bm.bmHeight = b->pixels.height;
+        bm.bmWidth = b->width();
+        bm.bmHeight = b->height();
         bm.bmPlanes = 1;
         bm.bmBitsPixel = static_cast<WORD>(b->bits_pixel);
         // Device-dependent bitmaps report word-aligned rows and no bits.
-        bm.bmWidthBytes = ((b->pixels.width * b->bits_pixel + 15) / 16) * 2;
+        bm.bmWidthBytes = ((b->width() * b->bits_pixel + 15) / 16) * 2;
         return copy_out(&bm, sizeof bm, size, buffer);
     }
     default:

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "display/display.h"
@@ -38,12 +39,37 @@ struct Font : Object {
     bool realise_failed = false;
 };
 
-struct Bitmap : Object {
+// A bitmap's picture is its own pixels, made when first needed (filled with
+// the bitmap's initial colour), or a snapshot of the screen that it shares
+// with the display. A screen-sized bitmap that BitBlt fills from the whole
+// screen takes the display's snapshot instead of a copy of it
+// (share_screen_snapshot); the snapshot is let go when the bitmap is drawn
+// into (it gets its own copy first) or deleted.
+class Bitmap : public Object {
+  public:
     static constexpr Kind kKind = Kind::Bitmap;
-    PixelBuffer pixels;
+    Bitmap(int width, int height, uint32_t fill = 0);
+    explicit Bitmap(PixelBuffer&& pixels);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // What the bitmap shows, for reading only. The top byte of a shared
+    // snapshot's pixels is not defined: readers mask it.
+    display::PixelView view();
+    // Its own pixels, to draw on.
+    PixelBuffer& pixels();
+    void share(std::shared_ptr<const display::ScreenSnapshot> snapshot);
+    bool shares_snapshot() const { return m_snapshot != nullptr; }
+
     int bits_pixel = 32; // what GetObjectA reports; pixels are always 32-bit
     // The one memory DC that has the bitmap selected, as Win32 allows.
     HDC selected_in = nullptr;
+
+  private:
+    int m_width, m_height;
+    uint32_t m_fill;
+    PixelBuffer m_pixels; // empty until needed, and while a snapshot is shared
+    std::shared_ptr<const display::ScreenSnapshot> m_snapshot;
 };
 
 struct RegionObject : Object {
@@ -60,9 +86,10 @@ struct Icon : Object {
     std::vector<uint8_t> mask;            // the AND mask: 1 = transparent (screen shows through)
     std::vector<uint8_t> alpha;           // per-pixel alpha of 32-bit images; empty when none
     std::optional<display::Cursor> shape; // what the display shows for it as a cursor
-    // The .ico file it was loaded from, whose other pictures the desktop's
-    // icon sizes come from; null for an icon made from pixels.
-    std::shared_ptr<const std::vector<uint8_t>> source;
+    // A shared icon from a module's resources names its resource ("#128" or
+    // its name), so that it can be drawn from the resource's other sizes.
+    HINSTANCE module = nullptr;
+    std::string resource;
 };
 
 // Helpers shared by the drawing code.

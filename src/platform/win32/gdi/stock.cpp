@@ -2,7 +2,7 @@
 #include "dc.h"
 #include "objects.h"
 
-#include "display/display.h"
+#include "win32/internal/dpi.h"
 #include "win32/user.h"
 
 #include <array>
@@ -46,6 +46,7 @@ HGDIOBJ make_font(LONG height, LONG weight, BYTE charset, BYTE pitch, const char
 struct Stock {
     std::array<HGDIOBJ, kStockCount> objects{};
     HGDIOBJ bitmap = nullptr;
+    int sized_for = 0; // the DPI of the fonts' sizes
 
     Stock() {
         objects[WHITE_BRUSH] = make_brush(false, RGB(255, 255, 255));
@@ -57,34 +58,50 @@ struct Stock {
         objects[WHITE_PEN] = make_pen(PS_SOLID, RGB(255, 255, 255));
         objects[BLACK_PEN] = make_pen(PS_SOLID, RGB(0, 0, 0));
         objects[NULL_PEN] = make_pen(PS_NULL, 0);
-        // Font sizes follow the logical DPI, as the stock fonts of Win32 do:
-        // 8 points for the dialog faces, the classic cell heights otherwise.
-        const int dpi = display::current().dpi();
-        const LONG dialog_height = -MulDiv(8, dpi, 72);
-        objects[OEM_FIXED_FONT] = make_font(MulDiv(12, dpi, 96), FW_NORMAL, OEM_CHARSET,
-                                            FIXED_PITCH | FF_MODERN, "Terminal");
-        objects[ANSI_FIXED_FONT] = make_font(MulDiv(12, dpi, 96), FW_NORMAL, ANSI_CHARSET,
-                                             FIXED_PITCH | FF_MODERN, "Courier");
-        objects[ANSI_VAR_FONT] = make_font(dialog_height, FW_NORMAL, ANSI_CHARSET,
-                                           VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
-        objects[SYSTEM_FONT] = make_font(MulDiv(16, dpi, 96), FW_BOLD, ANSI_CHARSET,
-                                         VARIABLE_PITCH | FF_SWISS, "System");
-        objects[DEVICE_DEFAULT_FONT] = make_font(MulDiv(16, dpi, 96), FW_BOLD, ANSI_CHARSET,
-                                                 VARIABLE_PITCH | FF_SWISS, "System");
-        objects[SYSTEM_FIXED_FONT] = make_font(MulDiv(15, dpi, 96), FW_NORMAL, ANSI_CHARSET,
-                                               FIXED_PITCH | FF_MODERN, "Fixedsys");
-        objects[DEFAULT_GUI_FONT] = make_font(dialog_height, FW_NORMAL, DEFAULT_CHARSET,
-                                              VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg");
+        objects[OEM_FIXED_FONT] =
+            make_font(0, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN, "Terminal");
+        objects[ANSI_FIXED_FONT] =
+            make_font(0, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Courier");
+        objects[ANSI_VAR_FONT] =
+            make_font(0, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+        objects[SYSTEM_FONT] =
+            make_font(0, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System");
+        objects[DEVICE_DEFAULT_FONT] =
+            make_font(0, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System");
+        objects[SYSTEM_FIXED_FONT] =
+            make_font(0, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys");
+        objects[DEFAULT_GUI_FONT] =
+            make_font(0, FW_NORMAL, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Shell Dlg");
         // The 1 x 1 monochrome bitmap that a fresh memory DC holds.
-        auto b = std::make_unique<Bitmap>();
-        b->pixels.resize(1, 1, 0);
+        auto b = std::make_unique<Bitmap>(1, 1);
         b->bits_pixel = 1;
         bitmap = add_permanent(std::move(b));
+    }
+
+    // Font sizes follow the program's DPI, as the stock fonts of Win32 do:
+    // 8 points for the dialog faces, the classic cell heights otherwise.
+    // They are set again should a test change the display.
+    void size_fonts() {
+        sized_for = dpi::logical();
+        const LONG dialog_height = -MulDiv(8, sized_for, 72);
+        const std::pair<int, LONG> heights[] = {
+            {OEM_FIXED_FONT, dpi::scale(12)},      {ANSI_FIXED_FONT, dpi::scale(12)},
+            {ANSI_VAR_FONT, dialog_height},        {SYSTEM_FONT, dpi::scale(16)},
+            {DEVICE_DEFAULT_FONT, dpi::scale(16)}, {SYSTEM_FIXED_FONT, dpi::scale(15)},
+            {DEFAULT_GUI_FONT, dialog_height}};
+        for (auto [index, height] : heights)
+            if (Font* f = lookup<Font>(objects[index])) {
+                f->logfont.lfHeight = height;
+                f->instance.reset();
+                f->realise_failed = false;
+            }
     }
 };
 
 Stock& stock() {
     static Stock* s = new Stock; // never destroyed, like the objects it holds
+    if (s->sized_for != dpi::logical())
+        s->size_fonts();
     return *s;
 }
 

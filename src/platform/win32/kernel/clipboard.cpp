@@ -55,10 +55,14 @@ bool take_session_lock(Clipboard& c) {
     const int dir = session::directory_fd();
     if (dir < 0)
         return true;
-    UniqueFd fd(::openat(dir, "clipboard.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    kernel::OpenedFile file = session::open_session_file(dir, "clipboard.lock", O_RDWR | O_CREAT);
+    if (!file) {
+        DW_TRACE(kernel, "cannot use the clipboard lock: %s", file.problem().c_str());
         return false;
-    c.lock = std::move(fd);
+    }
+    if (::flock(file.fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    c.lock = std::move(file.fd);
     return true;
 }
 

@@ -86,4 +86,40 @@ std::vector<std::string> split_command_line(std::string_view line) {
     return args;
 }
 
+namespace {
+
+// An argument as the splitter reads it back: quoted when it is empty or has
+// a blank or a quote; a run of backslashes is doubled where a quote follows
+// it, the quote escaped.
+std::string quote_argument(std::string_view arg) {
+    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string_view::npos)
+        return std::string(arg);
+    std::string out = "\"";
+    size_t slashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++slashes;
+            continue;
+        }
+        out.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(2 * slashes, '\\');
+    out += '"';
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> join_command_line(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty() || argv[0].find('"') != std::string::npos)
+        return std::nullopt;
+    const bool blank_in_name = argv[0].find_first_of(" \t") != std::string::npos;
+    std::string line = blank_in_name ? "\"" + argv[0] + "\"" : argv[0];
+    for (size_t i = 1; i < argv.size(); ++i)
+        line += " " + quote_argument(argv[i]);
+    return line;
+}
+
 } // namespace dw::shell

@@ -6,6 +6,7 @@
 #include "session_core.h"
 #include "unique_fd.h"
 #include "win32/internal/handle_table.h"
+#include "win32/internal/session_dir.h"
 #include "win32/kernel.h"
 #include "win32/trace.h"
 
@@ -86,13 +87,16 @@ std::string_view strip_namespace(std::string_view name) {
 class GuardLock {
   public:
     explicit GuardLock(int dir) {
-        UniqueFd fd(::openat(dir, "guard", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd)
+        OpenedFile file = session::open_session_file(dir, "guard", O_RDWR | O_CREAT);
+        if (!file) {
+            session::say_single_instance_is_off(
+                session::state().dir + "/mutex/guard cannot be used (" + file.problem() + ")");
             return;
-        while (::flock(fd.get(), LOCK_EX) != 0)
+        }
+        while (::flock(file.fd.get(), LOCK_EX) != 0)
             if (errno != EINTR)
                 return;
-        m_fd = std::move(fd);
+        m_fd = std::move(file.fd);
     }
     bool ok() const { return static_cast<bool>(m_fd); }
 
@@ -104,9 +108,15 @@ int mutex_dir() {
     const int session = session::directory_fd();
     if (session < 0)
         return -1;
-    if (::mkdirat(session, "mutex", 0700) != 0 && errno != EEXIST)
+    UniqueFd dir;
+    if (::mkdirat(session, "mutex", 0700) == 0 || errno == EEXIST)
+        dir.reset(::openat(session, "mutex", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir || !session::is_private_dir(dir.get(), ::geteuid())) {
+        session::say_single_instance_is_off(session::state().dir +
+                                            "/mutex is not a private directory of the user's");
         return -1;
-    return ::openat(session, "mutex", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    return dir.release();
 }
 
 // Marks the name in the session; sets existed when another process holds it.
@@ -120,9 +130,13 @@ bool mark_in_session(const std::string& file, NamedMark& mark, bool& existed) {
     GuardLock guard(dir.get());
     if (!guard.ok())
         return false;
-    UniqueFd fd(::openat(dir.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd)
+    OpenedFile opened = session::open_session_file(dir.get(), file.c_str(), O_RDWR | O_CREAT);
+    if (!opened) {
+        session::say_single_instance_is_off(session::state().dir + "/mutex/" + file +
+                                            " cannot be used (" + opened.problem() + ")");
         return false;
+    }
+    UniqueFd fd = std::move(opened.fd);
     // Only creators take the exclusive lock, and only under the guard, so
     // the shared lock below never waits for long.
     existed = ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0;

@@ -108,10 +108,14 @@ std::string read_all(int fd) {
 // Lines that do not parse, or that reuse a number, are passed over; a last
 // line without its newline was cut short by a writer that died.
 UINT register_in_session(int dir, const std::string& name) {
-    UniqueFd fd(
-        ::openat(dir, "messages", O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd)
+    kernel::OpenedFile file =
+        session::open_session_file(dir, "messages", O_RDWR | O_CREAT | O_APPEND);
+    if (!file) {
+        session::say_single_instance_is_off(session::state().dir + "/messages cannot be used (" +
+                                            file.problem() + ")");
         return 0;
+    }
+    const UniqueFd fd = std::move(file.fd);
     while (::flock(fd.get(), LOCK_EX) != 0)
         if (errno != EINTR)
             return 0;

@@ -1,6 +1,7 @@
 // The registry functions over the hive files. A key handle names a hive and
 // a path; values are read from this process's view of the hive and changes
 // are written to the file when the key that made them is closed.
+#include "registry_classes.h"
 #include "registry_store.h"
 #include "win32/internal/handle_table.h"
 #include "win32/internal/registry_store.h"
@@ -135,8 +136,30 @@ LSTATUS resolve_subkey(Registry& r, HKEY key, LPCSTR subkey, OpenKey& parent, st
     return ERROR_SUCCESS;
 }
 
+bool is_classes_root(const HiveFile& hive) {
+    return hive.root() == "HKEY_CLASSES_ROOT";
+}
+
+// A key of the hive file, or under HKEY_CLASSES_ROOT one of the desktop's.
 bool key_exists(const HiveFile& hive, const std::string& path) {
-    return path.empty() || hive.view().find_key(path) != nullptr;
+    return path.empty() || hive.view().find_key(path) != nullptr ||
+           (is_classes_root(hive) && desktop_class_key(path));
+}
+
+// A value of the hive file's key; under HKEY_CLASSES_ROOT, one the file
+// does not have comes from the desktop's key, if there is one.
+std::optional<Value> find_value(const HiveFile& hive, const std::string& path,
+                                const std::string& name) {
+    if (const Key* key = hive.view().find_key(path))
+        if (auto it = key->values.find(name); it != key->values.end())
+            return it->second;
+    if (!is_classes_root(hive))
+        return std::nullopt;
+    const auto desktop = desktop_class_key(path);
+    if (!desktop)
+        return std::nullopt;
+    const auto it = desktop->values.find(name);
+    return it == desktop->values.end() ? std::nullopt : std::optional<Value>(it->second);
 }
 
 } // namespace
@@ -195,13 +218,10 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, 
         return ERROR_INVALID_HANDLE;
     if (!(k->access & KEY_QUERY_VALUE))
         return ERROR_ACCESS_DENIED;
-    const Key* found = k->hive->view().find_key(k->path);
+    const auto found = find_value(*k->hive, k->path, name ? name : "");
     if (!found)
         return ERROR_FILE_NOT_FOUND;
-    auto it = found->values.find(name ? name : "");
-    if (it == found->values.end())
-        return ERROR_FILE_NOT_FOUND;
-    const Value& v = it->second;
+    const Value& v = *found;
     const auto needed = static_cast<DWORD>(v.data.size());
     if (type)
         *type = v.type;

@@ -1,9 +1,11 @@
 #include "registry_store.h"
 
+#include "regular_file.h"
 #include "unique_fd.h"
 #include "win32/internal/registry_store.h"
 #include "win32/kernel.h"
 #include "win32/trace.h"
+#include "xdg_dirs.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +15,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
-#include <pwd.h>
 
 namespace dw::registry {
 
@@ -45,14 +46,6 @@ long error_from_errno(int e) {
     default:
         return ERROR_REGISTRY_IO_FAILED;
     }
-}
-
-std::string home_dir() {
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/";
 }
 
 std::string dir_of(const std::string& path) {
@@ -85,29 +78,38 @@ bool write_all(int fd, const char* p, size_t n) {
     return true;
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
-
-ReadStatus read_file(const std::string& path, std::string& out) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd)
-        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxHiveBytes)
-        return ReadStatus::Failed;
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t r = ::read(fd.get(), buf, sizeof buf);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return ReadStatus::Failed;
-        if (r == 0)
-            return ReadStatus::Ok;
-        out.append(buf, static_cast<size_t>(r));
-        if (static_cast<off_t>(out.size()) > kMaxHiveBytes)
-            return ReadStatus::Failed;
+// Where the hive's links lead. A save replaces that file, so that the links
+// stay; a relative link is taken from the directory it is in, as the system
+// does. A hive that is missing, or a link whose target is missing, is the
+// file the save creates.
+bool resolve_links(std::string path, std::string& out) {
+    // The system's own limit of links followed in one lookup.
+    constexpr int kMaxLinks = 40;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return false;
+            out = path;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            out = path;
+            return true;
+        }
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n < 0)
+            return false;
+        if (n == 0 || static_cast<size_t>(n) == sizeof target) {
+            errno = n == 0 ? ENOENT : ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(target, static_cast<size_t>(n));
+        path = next[0] == '/' ? next : dir_of(path) + "/" + next;
     }
+    errno = ELOOP;
+    return false;
 }
 
 bool sync_dir(const std::string& dir) {
@@ -167,12 +169,45 @@ void set_save_hook(SaveHook hook) {
 }
 
 std::string hive_path(std::string_view root_name) {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        base = xdg;
-    else
-        base = home_dir() + "/.config";
-    return base + "/dyewell/registry/" + std::string(root_name) + ".reg";
+    return kernel::config_home() + "/dyewell/registry/" + std::string(root_name) + ".reg";
+}
+
+HiveRead read_hive_file(const std::string& path) {
+    HiveRead r;
+    kernel::OpenedFile file =
+        kernel::open_regular(AT_FDCWD, path.c_str(), O_RDONLY, kernel::Links::Follow);
+    if (!file) {
+        r.status = file.missing() ? HiveReadStatus::Missing : HiveReadStatus::Failed;
+        r.problem = file.problem();
+        return r;
+    }
+    const std::string too_large = "it is larger than the 16 MiB a hive may have";
+    if (file.st.st_size > kMaxHiveBytes) {
+        r.problem = too_large;
+        return r;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r.problem = std::strerror(errno);
+            r.text.clear();
+            return r;
+        }
+        if (n == 0)
+            break;
+        r.text.append(buf, static_cast<size_t>(n));
+        // It may grow while it is read.
+        if (static_cast<off_t>(r.text.size()) > kMaxHiveBytes) {
+            r.problem = too_large;
+            r.text.clear();
+            return r;
+        }
+    }
+    r.status = HiveReadStatus::Ok;
+    return r;
 }
 
 HiveFile::HiveFile(std::string root_name, std::string path)
@@ -190,20 +225,20 @@ void HiveFile::refresh() {
     const auto now = stamp_of_file();
     if (m_loaded && now == m_stamp)
         return;
-    std::string text;
-    switch (read_file(m_path, text)) {
-    case ReadStatus::Missing:
+    HiveRead read = read_hive_file(m_path);
+    switch (read.status) {
+    case HiveReadStatus::Missing:
         m_disk = Hive{};
         break;
-    case ReadStatus::Failed:
+    case HiveReadStatus::Failed:
         // Keep what was read before; the file is left alone.
-        DW_TRACE(registry, "cannot read %s: %s", m_path.c_str(), std::strerror(errno));
+        DW_TRACE(registry, "cannot read %s: %s", m_path.c_str(), read.problem.c_str());
         if (m_loaded)
             return;
         m_disk = Hive{};
         break;
-    case ReadStatus::Ok: {
-        ParseResult parsed = parse_hive(text, m_root);
+    case HiveReadStatus::Ok: {
+        ParseResult parsed = parse_hive(read.text, m_root);
         if (parsed.damaged)
             DW_TRACE(registry, "%s: %zu line(s) unreadable, first at line %d", m_path.c_str(),
                      parsed.bad_lines.size(),
@@ -246,18 +281,8 @@ bool HiveFile::saves(const Change& c, uint64_t owner) const {
 }
 
 long HiveFile::save(uint64_t owner) {
-    const std::string dir = dir_of(m_path);
-    if (!make_private_dirs(dir))
-        return error_from_errno(errno);
-    UniqueFd lock(::open((m_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!lock)
-        return error_from_errno(errno);
-    while (::flock(lock.get(), LOCK_EX) != 0)
-        if (errno != EINTR)
-            return error_from_errno(errno);
-
     Hive merged;
-    const long status = write_locked(owner, merged);
+    const long status = lock_and_write(owner, merged);
     if (status != ERROR_SUCCESS) {
         // Nothing is lost: the changes wait for the next save of any key.
         for (Change& c : m_changes)
@@ -274,28 +299,53 @@ long HiveFile::save(uint64_t owner) {
     return ERROR_SUCCESS;
 }
 
-long HiveFile::write_locked(uint64_t owner, Hive& merged) {
-    step(SaveStep::Locked);
-    remove_stale_temps(m_path);
+long HiveFile::lock_and_write(uint64_t owner, Hive& merged) {
+    if (!make_private_dirs(dir_of(m_path)))
+        return error_from_errno(errno);
+    std::string target;
+    if (!resolve_links(m_path, target)) {
+        DW_TRACE(registry, "cannot follow the links of %s: %s", m_path.c_str(),
+                 std::strerror(errno));
+        return error_from_errno(errno);
+    }
+    // The lock stands beside the file that is replaced, so that writers that
+    // reach it by other links still take turns.
+    kernel::OpenedFile lock = kernel::open_regular(AT_FDCWD, (target + ".lock").c_str(),
+                                                   O_RDWR | O_CREAT, kernel::Links::Refuse);
+    if (!lock) {
+        DW_TRACE(registry, "cannot use %s.lock: %s", target.c_str(), lock.problem().c_str());
+        return lock.error ? error_from_errno(lock.error) : ERROR_REGISTRY_IO_FAILED;
+    }
+    while (::flock(lock.fd.get(), LOCK_EX) != 0)
+        if (errno != EINTR)
+            return error_from_errno(errno);
+    return write_locked(owner, target, merged);
+}
 
-    std::string original;
-    const ReadStatus read = read_file(m_path, original);
-    if (read == ReadStatus::Failed)
-        return ERROR_REGISTRY_IO_FAILED; // never replace what could not be read
-    ParseResult parsed = parse_hive(read == ReadStatus::Ok ? original : "", m_root);
+long HiveFile::write_locked(uint64_t owner, const std::string& target, Hive& merged) {
+    step(SaveStep::Locked);
+    remove_stale_temps(target);
+
+    const HiveRead read = read_hive_file(target);
+    if (read.status == HiveReadStatus::Failed) {
+        // Never replace what could not be read.
+        DW_TRACE(registry, "not replacing %s: %s", target.c_str(), read.problem.c_str());
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    ParseResult parsed = parse_hive(read.text, m_root);
     merged = std::move(parsed.hive);
     for (const Change& c : m_changes)
         if (saves(c, owner))
             apply(merged, c.key, c.name, c.value);
-    if (read == ReadStatus::Ok && parsed.damaged) {
-        if (!back_up(m_path, original))
+    if (read.status == HiveReadStatus::Ok && parsed.damaged) {
+        if (!back_up(target, read.text))
             return error_from_errno(errno);
-        DW_TRACE(registry, "%s did not parse; the original is kept beside it", m_path.c_str());
+        DW_TRACE(registry, "%s did not parse; the original is kept beside it", target.c_str());
     }
 
     const std::string text = serialize_hive(merged, m_root);
-    const std::string temp = m_path + ".tmp-" + std::to_string(::getpid());
-    UniqueFd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const std::string temp = target + ".tmp-" + std::to_string(::getpid());
+    UniqueFd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out)
         return error_from_errno(errno);
     step(SaveStep::TempCreated);
@@ -311,7 +361,7 @@ long HiveFile::write_locked(uint64_t owner, Hive& merged) {
         step(SaveStep::Synced);
     const int write_errno = errno;
     out.reset();
-    if (!ok || ::rename(temp.c_str(), m_path.c_str()) != 0) {
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
         const int e = ok ? errno : write_errno;
         ::unlink(temp.c_str());
         return error_from_errno(e);
@@ -319,8 +369,8 @@ long HiveFile::write_locked(uint64_t owner, Hive& merged) {
     step(SaveStep::Renamed);
     // The rename is the change; a failed directory sync leaves it in place,
     // only less certain to survive a power cut.
-    if (!sync_dir(dir_of(m_path)))
-        DW_TRACE(registry, "syncing the directory of %s failed", m_path.c_str());
+    if (!sync_dir(dir_of(target)))
+        DW_TRACE(registry, "syncing the directory of %s failed", target.c_str());
     step(SaveStep::DirSynced);
     return ERROR_SUCCESS;
 }

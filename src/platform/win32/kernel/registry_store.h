@@ -19,6 +19,7 @@ class HiveFile {
     HiveFile(std::string root_name, std::string path);
 
     const std::string& path() const { return m_path; }
+    const std::string& root() const { return m_root; }
     // Re-reads the file when another process has replaced it since.
     void refresh();
     // What a reader of this process sees: the disk, then the unsaved changes.
@@ -54,7 +55,8 @@ class HiveFile {
 
     bool saves(const Change& c, uint64_t owner) const;
     void rebuild_view();
-    long write_locked(uint64_t owner, Hive& merged);
+    long lock_and_write(uint64_t owner, Hive& merged);
+    long write_locked(uint64_t owner, const std::string& target, Hive& merged);
     std::optional<Stamp> stamp_of_file() const;
 
     std::string m_root;

@@ -90,11 +90,18 @@ CallResult call(const Peer& peer, Request request, unsigned timeout_ms, bool blo
         DW_TRACE(session, "refusing %s: it runs as another user", peer.name.c_str());
         return {ERROR_ACCESS_DENIED};
     }
+    note_connected(fd.get());
     request.seq = s.next_seq++;
     const Packet out = encode(request);
     if (::send(fd.get(), out.data(), out.size(), MSG_DONTWAIT | MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(out.size()))
+        static_cast<ssize_t>(out.size())) {
+        // A listener checks who we are as soon as it accepts, so its refusal
+        // may come before our request is even sent: the same hang-up as one
+        // after it, and the same answer.
+        if (errno == EPIPE || errno == ECONNRESET)
+            return {ERROR_ACCESS_DENIED};
         return {ERROR_INVALID_WINDOW_HANDLE};
+    }
     for (;;) {
         const int left = remaining_ms(deadline);
         if (left == 0)

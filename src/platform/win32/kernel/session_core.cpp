@@ -33,6 +33,7 @@ using kernel::UniqueFd;
 
 std::atomic<int64_t> g_clock_offset{0};
 std::atomic<seams::PeerUidSource> g_peer_uid_source{nullptr};
+std::atomic<seams::ConnectedHook> g_connected_hook{nullptr};
 
 // The message loop looks for messages far more often than anyone reads the
 // page; these keep the bookkeeping to a few stores.
@@ -122,15 +123,17 @@ void start(Session& s) {
     std::call_once(at_fork, [] { ::pthread_atfork(nullptr, nullptr, forget_inherited); });
 
     s.uid = ::geteuid();
-    auto dir = prepare_session_dir(dir_request_from_environment());
+    std::string why;
+    auto dir = prepare_session_dir(dir_request_from_environment(), &why);
     if (!dir) {
-        DW_TRACE(session, "no desktop session: this process runs alone");
+        say_single_instance_is_off("there is no desktop session (" + why + ")");
         return;
     }
     s.dir = *dir;
     s.dirfd.reset(::open(s.dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!s.dirfd || !is_private_dir(s.dirfd.get(), s.uid)) {
-        DW_TRACE(session, "no desktop session: %s changed under us", s.dir.c_str());
+        say_single_instance_is_off("there is no desktop session (" + s.dir +
+                                   " changed while it was being opened)");
         s.dirfd.reset();
         return;
     }
@@ -147,8 +150,8 @@ void start(Session& s) {
     if (!create_page(s, temp_name) || !create_socket(s) ||
         ::renameat(s.dirfd.get(), temp_name.c_str(), s.dirfd.get(), (s.name + ".state").c_str()) !=
             0) {
-        DW_TRACE(session, "no desktop session: cannot set up %s/%s: %s", s.dir.c_str(),
-                 s.name.c_str(), std::strerror(errno));
+        say_single_instance_is_off("there is no desktop session (cannot set up " + s.dir + "/" +
+                                   s.name + ": " + std::strerror(errno) + ")");
         drop_partial(s, temp_name);
         return;
     }
@@ -200,6 +203,28 @@ bool accepted_peer_uid(int fd, uid_t* uid) {
     if (auto source = g_peer_uid_source.load())
         return source(fd, uid);
     return so_peercred_uid(fd, uid);
+}
+
+void say_single_instance_is_off(const std::string& why) {
+    static std::atomic<bool> said{false};
+    DW_TRACE(session, "single instance is off: %s", why.c_str());
+    if (!said.exchange(true))
+        std::fprintf(stderr, "%s: single instance is off: %s\n", program_invocation_short_name,
+                     why.c_str());
+}
+
+void note_connected(int fd) {
+    if (auto hook = g_connected_hook.load())
+        hook(fd);
+}
+
+kernel::OpenedFile open_session_file(int dir, const char* name, int flags) {
+    kernel::OpenedFile file = kernel::open_regular(dir, name, flags, kernel::Links::Refuse);
+    if (file && file.st.st_uid != ::geteuid()) {
+        file.fd.reset();
+        file.error = EPERM;
+    }
+    return file;
 }
 
 void publish_windows() {
@@ -286,6 +311,9 @@ void set_peer_uid_source(PeerUidSource source) {
 }
 void set_clock_offset_ms(int64_t offset) {
     g_clock_offset.store(offset);
+}
+void set_connected_hook(ConnectedHook hook) {
+    g_connected_hook.store(hook);
 }
 } // namespace seams
 

@@ -3,6 +3,7 @@
 // the session clock.
 #pragma once
 
+#include "regular_file.h"
 #include "session_state.h"
 #include "unique_fd.h"
 
@@ -21,7 +22,8 @@ struct Connection {
     uint64_t id = 0;
     double tokens = 0;
     uint64_t refilled_ms = 0;
-    bool busy = false; // its request is being handled (handlers may re-enter service())
+    uint64_t heard_ms = 0; // when it was accepted, last sent a packet or was answered
+    bool busy = false;     // its request is being handled (handlers may re-enter service())
 };
 
 struct Session {
@@ -56,9 +58,20 @@ uint64_t now_ms();
 bool make_address(const Session& s, const std::string& file, sockaddr_un& addr);
 // The user at the other end of an accepted connection (through the seam).
 bool accepted_peer_uid(int fd, uid_t* uid);
+// A caller's connection is ready for its request (the seam's hook, if set).
+void note_connected(int fd);
 // Writes this process's window list to its page; unless forced, only when
 // it changed.
 void publish_windows();
+
+// Without the session (or its mutexes and message table) every start of the
+// program opens its own window: the user is told once per process, on the
+// one channel a desktop program has for it.
+void say_single_instance_is_off(const std::string& why);
+
+// A file of the session directory, opened as kernel::open_regular does with
+// links refused, and kept only when it is the user's own.
+kernel::OpenedFile open_session_file(int dir, const char* name, int flags);
 
 // Removes the files of processes that died, and of starts that never finished.
 void clean_dead_files(Session& s);

@@ -8,10 +8,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace dw::session {
@@ -41,16 +43,23 @@ std::vector<std::string> list_dir(const Session& s) {
     return names;
 }
 
+enum class Owner { Gone, Dead, Alive };
+
+// Whether the file is there, and whether its owner still holds its lock.
+Owner owner_of(const Session& s, const std::string& file, UniqueFd* keep = nullptr) {
+    kernel::OpenedFile opened = open_session_file(s.dirfd.get(), file.c_str(), O_RDONLY);
+    if (!opened)
+        return opened.missing() ? Owner::Gone : Owner::Alive; // what is not ours is left alone
+    if (::flock(opened.fd.get(), LOCK_SH | LOCK_NB) == 0)
+        return Owner::Dead;
+    if (keep)
+        *keep = std::move(opened.fd);
+    return Owner::Alive;
+}
+
 // True when the file's owner process is gone: only the owner holds its lock.
 bool owner_dead(const Session& s, const std::string& file, UniqueFd* keep = nullptr) {
-    UniqueFd fd(::openat(s.dirfd.get(), file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd)
-        return errno == ENOENT;
-    if (::flock(fd.get(), LOCK_SH | LOCK_NB) == 0)
-        return true;
-    if (keep)
-        *keep = std::move(fd);
-    return false;
+    return owner_of(s, file, keep) != Owner::Alive;
 }
 
 pid_t pid_of_name(std::string_view stem) {
@@ -94,26 +103,50 @@ void remove_peer_files(const Session& s, const std::string& name) {
     ::unlinkat(s.dirfd.get(), (name + std::string(kStateSuffix)).c_str(), 0);
 }
 
+namespace {
+
+bool process_runs(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// A start keeps its page under the name ".new-<stem>" until its socket is
+// ready. Its owner locks the page only after creating it, so an unlocked one
+// is left behind only when its process no longer runs.
+Owner starting_owner(const Session& s, const std::string& stem) {
+    const Owner owner = owner_of(s, std::string(kNewPrefix) + stem);
+    if (owner == Owner::Dead && process_runs(pid_of_name(stem)))
+        return Owner::Alive;
+    return owner;
+}
+
+} // namespace
+
 void clean_dead_files(Session& s) {
-    const std::vector<std::string> names = list_dir(s);
-    auto present = [&](const std::string& n) {
-        return std::find(names.begin(), names.end(), n) != names.end();
-    };
-    for (const std::string& n : names) {
-        if (n.starts_with(kNewPrefix) && owner_dead(s, n)) {
-            // A start that died half-way.
-            ::unlinkat(s.dirfd.get(), n.c_str(), 0);
-        } else if (n.starts_with(kPrefix) && n.ends_with(kSocketSuffix)) {
-            const std::string stem = n.substr(0, n.size() - kSocketSuffix.size());
-            const std::string page = stem + std::string(kStateSuffix);
-            const std::string starting = std::string(kNewPrefix) + stem;
-            if (present(page)) {
-                if (owner_dead(s, page))
-                    remove_peer_files(s, stem);
-            } else if (!present(starting) || owner_dead(s, starting)) {
+    for (const std::string& n : list_dir(s)) {
+        if (n.starts_with(kNewPrefix)) {
+            const std::string stem = n.substr(kNewPrefix.size());
+            if (starting_owner(s, stem) == Owner::Dead) {
+                DW_TRACE(session, "removing %s, left by a start that died", n.c_str());
                 ::unlinkat(s.dirfd.get(), n.c_str(), 0);
             }
-        } else if (n.starts_with(kPrefix) && n.ends_with(kStateSuffix) && owner_dead(s, n)) {
+        } else if (n.starts_with(kPrefix) && n.ends_with(kSocketSuffix)) {
+            const std::string stem = n.substr(0, n.size() - kSocketSuffix.size());
+            // The starting page first: a start that renames it in between is
+            // then found under its final name, never taken for a death.
+            if (starting_owner(s, stem) == Owner::Alive)
+                continue;
+            switch (owner_of(s, stem + std::string(kStateSuffix))) {
+            case Owner::Alive:
+                break;
+            case Owner::Dead:
+                remove_peer_files(s, stem);
+                break;
+            case Owner::Gone:
+                ::unlinkat(s.dirfd.get(), n.c_str(), 0);
+                break;
+            }
+        } else if (n.starts_with(kPrefix) && n.ends_with(kStateSuffix) &&
+                   owner_of(s, n) == Owner::Dead) {
             remove_peer_files(s, n.substr(0, n.size() - kStateSuffix.size()));
         }
     }

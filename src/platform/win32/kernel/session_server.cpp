@@ -31,6 +31,30 @@ void close_connection(Session& s, uint64_t id) {
     std::erase_if(s.connections, [id](const Connection& c) { return c.id == id; });
 }
 
+void close_idle(Session& s) {
+    if (s.connections.empty())
+        return;
+    const uint64_t now = now_ms();
+    std::erase_if(s.connections, [now](const Connection& c) {
+        return !c.busy && now > c.heard_ms && now - c.heard_ms >= kConnectionIdleMs;
+    });
+}
+
+// Closes the connection that has been quiet longest, so that a new caller
+// is never turned away by callers that connect and say nothing.
+bool make_room(Session& s) {
+    auto quietest = s.connections.end();
+    for (auto it = s.connections.begin(); it != s.connections.end(); ++it)
+        if (!it->busy && (quietest == s.connections.end() || it->heard_ms < quietest->heard_ms))
+            quietest = it;
+    if (quietest == s.connections.end())
+        return false;
+    DW_TRACE(session, "closing the quietest of %zu connections for a new one",
+             s.connections.size());
+    s.connections.erase(quietest);
+    return true;
+}
+
 void accept_connections(Session& s) {
     for (int i = 0; i < kMaxAcceptsPerService; ++i) {
         UniqueFd fd(::accept4(s.listen_fd.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
@@ -41,12 +65,14 @@ void accept_connections(Session& s) {
             DW_TRACE(session, "refused a connection from uid %u", static_cast<unsigned>(uid));
             continue;
         }
-        if (s.connections.size() >= kMaxConnections) {
-            DW_TRACE(session, "refused a connection: %zu already open", s.connections.size());
+        if (s.connections.size() >= kMaxConnections && !make_room(s)) {
+            DW_TRACE(session, "refused a connection: all %zu are being answered",
+                     s.connections.size());
             continue;
         }
         const uint64_t now = now_ms();
-        s.connections.push_back({std::move(fd), s.next_connection_id++, kConnectionBurst, now});
+        s.connections.push_back(
+            {std::move(fd), s.next_connection_id++, kConnectionBurst, now, now});
     }
 }
 
@@ -132,6 +158,7 @@ bool serve_one(Session& s, uint64_t id) {
     case ReadResult::Message:
         break;
     }
+    c->heard_ms = now_ms();
     if (!within_rate(*c)) {
         DW_TRACE(session, "closing a connection that sends too fast");
         close_connection(s, id);
@@ -150,6 +177,7 @@ bool serve_one(Session& s, uint64_t id) {
     if (!c)
         return true;
     c->busy = false;
+    c->heard_ms = now_ms();
     const Packet out = encode(reply);
     if (::send(c->fd.get(), out.data(), out.size(), MSG_DONTWAIT | MSG_NOSIGNAL) !=
         static_cast<ssize_t>(out.size()))
@@ -163,6 +191,7 @@ void service() {
     Session& s = state();
     if (!s.active)
         return;
+    close_idle(s);
     std::vector<pollfd> fds{{s.listen_fd.get(), POLLIN, 0}};
     std::vector<uint64_t> ids;
     for (const Connection& c : s.connections)

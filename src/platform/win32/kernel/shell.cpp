@@ -1,8 +1,10 @@
 // ShellExecuteA and WinExec: programs start through posix_spawnp with an
 // argument vector, never through a shell, so a target or command line can
-// never become more than the arguments it stands for.
+// never become more than the arguments it stands for. Their ANSI text
+// reaches the system as UTF-8.
 #include "win32/internal/shell.h"
 #include "spawn.h"
+#include "win32/internal/cp1252.h"
 #include "win32/kernel.h"
 #include "win32/trace.h"
 
@@ -47,7 +49,8 @@ INT_PTR from_spawn_errno(int e) {
     switch (e) {
     case ENOENT:
     case ENOTDIR:
-        return SE_ERR_FNF; // no opener
+        // No opener installed: nothing is associated with anything.
+        return SE_ERR_NOASSOC;
     case EACCES:
     case EPERM:
         return SE_ERR_ACCESSDENIED;
@@ -113,13 +116,13 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
     dw::kernel::SpawnOptions options;
     options.null_stdin = true;
     if (directory && *directory) {
-        if (!is_directory(directory))
+        options.directory = dw::cp1252::to_utf8(directory);
+        if (!is_directory(options.directory.c_str()))
             return result(SE_ERR_PNF);
-        options.directory = directory;
     }
     // A target that starts with '-' would read as an option of the opener;
     // as a relative file name it means the same file.
-    std::string target = file;
+    std::string target = dw::cp1252::to_utf8(file);
     if (target[0] == '-')
         target = "./" + target;
     pid_t pid = 0;
@@ -135,9 +138,11 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
 UINT WinExec(LPCSTR command_line, UINT) {
     if (!command_line)
         return ERROR_FILE_NOT_FOUND;
-    const std::vector<std::string> argv = split_command_line(command_line);
+    std::vector<std::string> argv = split_command_line(command_line);
     if (argv.empty() || argv[0].empty())
         return ERROR_FILE_NOT_FOUND;
+    for (std::string& arg : argv)
+        arg = dw::cp1252::to_utf8(arg);
     pid_t pid = 0;
     if (int e = dw::kernel::spawn(argv, {}, &pid); e != 0) {
         DW_TRACE(kernel, "WinExec: cannot start %s: %s", argv[0].c_str(), std::strerror(e));

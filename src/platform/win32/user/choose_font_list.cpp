@@ -5,6 +5,8 @@
 
 #include "win32/dialogs.h"
 #include "win32/internal/cp1252.h"
+#include "win32/internal/dpi.h"
+#include "win32/internal/glyphs.h"
 
 #include <algorithm>
 
@@ -63,7 +65,7 @@ Bar bar(const List& l) {
     b.track = {c.right - w, arrow, c.right, c.bottom - arrow};
     const int track = b.track.bottom - b.track.top;
     const int n = count(l), v = visible(l);
-    const int length = std::clamp(n ? track * v / n : track, std::min(8, track), track);
+    const int length = std::clamp(n ? track * v / n : track, std::min(dpi::scale(8), track), track);
     const int range = std::max(1, n - v);
     const int pos = b.track.top + (track - length) * l.top / range;
     b.thumb = {b.track.left, pos, b.track.right, pos + length};
@@ -133,13 +135,13 @@ void select(List& l, int index, bool notify) {
 
 // ---- Painting ----
 
+// The scroll arrow: four rows at 96 DPI, centred in the button.
 void arrow_glyph(HDC hdc, const RECT& r, bool up, COLORREF color) {
     const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    for (int row = 0; row < 4; ++row) {
-        const int y = up ? cy - 2 + row : cy + 1 - row;
-        for (int x = cx - row; x <= cx + row; ++x)
-            SetPixelV(hdc, x, y, color);
-    }
+    const int rows = dpi::scale(4);
+    const POINT tip{cx, up ? cy - rows / 2 : cy + rows / 2 - 1};
+    gdi::draw_arrow(hdc, tip, rows, up ? gdi::ArrowDirection::up : gdi::ArrowDirection::down,
+                    color);
 }
 
 void button(HDC hdc, RECT r) {
@@ -182,7 +184,7 @@ void paint(List& l) {
                                       : sel    ? COLOR_HIGHLIGHTTEXT
                                                : COLOR_WINDOWTEXT));
         RECT text = r;
-        text.left += 2;
+        text.left += dpi::scale(2);
         const std::string& s = l.items[static_cast<size_t>(i)];
         DrawTextA(hdc, s.c_str(), static_cast<int>(s.size()), &text,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

@@ -224,8 +224,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             PostMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lp);
         return 0;
     case WM_NCRBUTTONUP:
+        // As on Win32, the window is asked first: its WM_CONTEXTMENU handler
+        // may pass the request back here, which opens the system menu for
+        // the caption.
         if (wp == HTCAPTION || wp == HTSYSMENU)
-            open_system_menu(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, false);
+            send_context_menu(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};

@@ -5,6 +5,7 @@
 #include "internal.h"
 
 #include "win32/controls.h"
+#include "win32/internal/dpi.h"
 #include "win32/internal/gdi_support.h"
 #include "win32/internal/standard_classes.h"
 #include "win32/trace.h"
@@ -186,7 +187,7 @@ DialogInfo* dialog_info(HWND dialog, bool create) {
     if (!create)
         return nullptr;
     DialogInfo& info = dialogs()[dialog];
-    info.base_units = system_base_units();
+    info.units = system_units();
     return &info;
 }
 
@@ -225,10 +226,18 @@ void update_default_look(HWND dialog, HWND focus) {
         SendMessageA(target, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
-SIZE system_base_units() {
-    SIZE units{0, 0};
-    if (!gdi::system_dialog_base_units(units) || units.cx <= 0 || units.cy <= 0)
-        units = {8, 16}; // the system font's classic units, when no font can be measured
+DialogUnits system_units() {
+    DialogUnits units{{0, 0}, dpi::logical()};
+    if (!gdi::system_dialog_base_units(units.base) || units.base.cx <= 0 || units.base.cy <= 0)
+        units.base = {8, 16}; // the system font's classic units, when no font can be measured
+    return units;
+}
+
+DialogUnits units_of(HFONT font) {
+    DialogUnits units{{0, 0}, dpi::logical()};
+    if (!font || !gdi::standard_dialog_base_units(font, units.base) || units.base.cx <= 0 ||
+        units.base.cy <= 0)
+        return system_units();
     return units;
 }
 

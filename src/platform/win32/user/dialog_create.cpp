@@ -65,7 +65,7 @@ struct Placement {
 // is the client area's, relative to the owner's client area (to the screen
 // with DS_ABSALIGN or without an owner); pop-up dialogs are kept inside the
 // work area, as Win32 keeps them.
-Placement place(const res::DialogTemplate& t, HWND parent, SIZE units) {
+Placement place(const res::DialogTemplate& t, HWND parent, const DialogUnits& units) {
     Placement p{t.style & ~static_cast<DWORD>(WS_VISIBLE), t.ex_style, {}, {}};
     if (t.style & DS_MODALFRAME)
         p.ex_style |= WS_EX_DLGMODALFRAME;
@@ -77,10 +77,10 @@ Placement place(const res::DialogTemplate& t, HWND parent, SIZE units) {
         p.style &= ~(WS_CAPTION | WS_SYSMENU);
         p.ex_style |= WS_EX_CONTROLPARENT;
     }
-    RECT r{0, 0, MulDiv(t.cx, units.cx, 4), MulDiv(t.cy, units.cy, 8)};
+    RECT r{0, 0, units.x(t.cx), units.y(t.cy)};
     AdjustWindowRectEx(&r, p.style, FALSE, p.ex_style);
     p.size = {width_of(r), height_of(r)};
-    p.pos = {MulDiv(t.x, units.cx, 4) + r.left, MulDiv(t.y, units.cy, 8) + r.top};
+    p.pos = {units.x(t.x) + r.left, units.y(t.y) + r.top};
     if (p.style & WS_CHILD)
         return p;
     if (parent && !(t.style & DS_ABSALIGN)) {
@@ -105,14 +105,13 @@ bool create_controls(HWND dialog, const res::DialogTemplate& t, HINSTANCE instan
     if (!info)
         return false;
     const HFONT font = info->font;
-    const SIZE u = info->base_units;
+    const DialogUnits u = info->units;
     HWND def_button = nullptr;
     for (UINT i = 0; i < t.item_count; ++i) {
         const res::DialogItem& item = t.items[i];
         HWND c = CreateWindowExA(
             item.ex_style | WS_EX_NOPARENTNOTIFY, item.class_name, res::as_lpcstr(item.text),
-            item.style | WS_CHILD, MulDiv(item.x, u.cx, 4), MulDiv(item.y, u.cy, 8),
-            MulDiv(item.cx, u.cx, 4), MulDiv(item.cy, u.cy, 8), dialog,
+            item.style | WS_CHILD, u.x(item.x), u.y(item.y), u.x(item.cx), u.y(item.cy), dialog,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance, nullptr);
         if (!IsWindow(dialog))
             return false;
@@ -189,13 +188,12 @@ HWND create_dialog(HINSTANCE instance, const res::DialogTemplate* t, HWND parent
     if (parent && !find_or_fail(parent))
         return nullptr;
     HFONT font = t->font_face ? create_template_font(*t) : nullptr;
-    SIZE units{0, 0};
-    if (!font || !gdi::dialog_base_units(font, units) || units.cx <= 0 || units.cy <= 0) {
-        if (font)
-            DeleteObject(font);
+    SIZE measured{0, 0};
+    if (font && !(gdi::dialog_base_units(font, measured) && measured.cx > 0 && measured.cy > 0)) {
+        DeleteObject(font);
         font = nullptr;
-        units = system_base_units();
     }
+    const DialogUnits units = font ? units_of(font) : system_units();
     const Placement p = place(*t, parent, units);
     LPCSTR cls =
         (t->window_class.id || t->window_class.text) ? res::as_lpcstr(t->window_class) : "#32770";
@@ -210,7 +208,7 @@ HWND create_dialog(HINSTANCE instance, const res::DialogTemplate* t, HWND parent
     }
     info->font = font;
     info->owns_font = font != nullptr;
-    info->base_units = units;
+    info->units = units;
     SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     if (font)
         SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
@@ -259,15 +257,15 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
         SetLastError(info ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    const SIZE u = info->base_units;
-    rect->left = MulDiv(rect->left, u.cx, 4);
-    rect->right = MulDiv(rect->right, u.cx, 4);
-    rect->top = MulDiv(rect->top, u.cy, 8);
-    rect->bottom = MulDiv(rect->bottom, u.cy, 8);
+    const DialogUnits& u = info->units;
+    rect->left = u.x(rect->left);
+    rect->right = u.x(rect->right);
+    rect->top = u.y(rect->top);
+    rect->bottom = u.y(rect->bottom);
     return TRUE;
 }
 
 LONG GetDialogBaseUnits() {
-    const SIZE u = system_base_units();
+    const SIZE u = system_units().scaled();
     return MAKELONG(u.cx, u.cy);
 }

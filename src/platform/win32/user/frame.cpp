@@ -3,7 +3,9 @@
 #include "internal.h"
 
 #include "win32/gdi.h"
+#include "win32/internal/dpi.h"
 #include "win32/internal/frame.h"
+#include "win32/internal/glyphs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,20 +53,23 @@ struct CaptionLayout {
     bool has_min_max = false;
 };
 
+// The caption's line below it is one stroke; the gaps around the icon, the
+// title and the buttons are sizes.
 CaptionLayout layout(const Window& w) {
     CaptionLayout l;
     const int width = w.rect.right - w.rect.left;
     const int f = outer_frame(w.style, w.ex_style);
-    const int h = caption_height(w.ex_style) - 1;
+    const int h = caption_height(w.ex_style) - dpi::stroke();
+    const int gap = dpi::scale(2);
     l.caption = {f, f, width - f, f + h};
     if (w.style & WS_SYSMENU) {
         const int s = GetSystemMetrics(SM_CXSMICON);
-        l.icon = {f + 2, f + (h - s) / 2, f + 2 + s, f + (h - s) / 2 + s};
-        const int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = h - 4;
-        l.close = {l.caption.right - 2 - bw, f + 2, l.caption.right - 2, f + 2 + bh};
+        l.icon = {f + gap, f + (h - s) / 2, f + gap + s, f + (h - s) / 2 + s};
+        const int bw = GetSystemMetrics(SM_CXSIZE) - gap, bh = h - 2 * gap;
+        l.close = {l.caption.right - gap - bw, f + gap, l.caption.right - gap, f + gap + bh};
         l.has_min_max = (w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
         if (l.has_min_max) {
-            l.maximize = {l.close.left - 2 - bw, l.close.top, l.close.left - 2, l.close.bottom};
+            l.maximize = {l.close.left - gap - bw, l.close.top, l.close.left - gap, l.close.bottom};
             l.minimize = {l.maximize.left - bw, l.close.top, l.maximize.left, l.close.bottom};
         }
     }
@@ -75,15 +80,22 @@ bool inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// The caption's bold 8 points at the program's DPI, made again only if a
+// test changes the display.
 HFONT caption_font() {
-    static HFONT font = [] {
+    static int made_at = 0;
+    static HFONT font = nullptr;
+    if (made_at != dpi::logical()) {
+        if (font)
+            DeleteObject(font);
+        made_at = dpi::logical();
         LOGFONTA lf{};
-        lf.lfHeight = -MulDiv(8, display::current().dpi(), 72);
+        lf.lfHeight = -MulDiv(8, made_at, 72);
         lf.lfWeight = FW_BOLD;
         lf.lfCharSet = ANSI_CHARSET;
         std::strcpy(lf.lfFaceName, "MS Sans Serif");
-        return CreateFontIndirectA(&lf);
-    }();
+        font = CreateFontIndirectA(&lf);
+    }
     return font;
 }
 
@@ -108,36 +120,33 @@ void gradient(HDC hdc, const RECT& r, COLORREF from, COLORREF to) {
     SetBkColor(hdc, old);
 }
 
-// The caption buttons' glyphs, drawn as pixels so that they need no symbol font.
+// The caption buttons' glyphs, drawn as pixels so that they need no symbol
+// font, in a cell of 9 x 8 pixels at 96 DPI a little above and left of
+// the button's middle. The cross is drawn afresh at each size; the outlines
+// and bars are lines a whole number of strokes thick.
 void glyph(HDC hdc, const RECT& r, int kind, COLORREF color, bool pushed) {
-    const int cx = (r.left + r.right) / 2 - 1 + (pushed ? 1 : 0);
-    const int cy = (r.top + r.bottom) / 2 - 1 + (pushed ? 1 : 0);
-    auto px = [&](int x, int y) { SetPixelV(hdc, x, y, color); };
+    const int push = pushed ? dpi::stroke() : 0;
+    const int x = (r.left + r.right) / 2 - dpi::scale(5) + push;
+    const int y = (r.top + r.bottom) / 2 - dpi::scale(5) + push;
+    const int w = dpi::scale(9), h = dpi::scale(8), line = dpi::stroke();
+    auto bar = [&](int left, int top, int right, int bottom) {
+        gdi::fill_solid(hdc, {left, top, right, bottom}, color);
+    };
     switch (kind) {
-    case 0: // close: a cross two pixels thick
-        for (int i = -3; i <= 3; ++i) {
-            px(cx + i, cy + i);
-            px(cx + i + 1, cy + i);
-            px(cx + i, cy - i);
-            px(cx + i + 1, cy - i);
-        }
+    case 0: // close: a cross two pixels thick, in the cell's lower right 8 x 7
+        gdi::fill_design(hdc, x, y, w, h, 9, 8, color, [](double cx, double cy) {
+            return cy >= 1 && cx >= 1 &&
+                   (gdi::in_band(cx - cy, -0.5, 1.5) || gdi::in_band(cx + cy, 8.5, 10.5));
+        });
         break;
     case 1: // maximise: a window outline with a thick top
-        for (int x = cx - 4; x <= cx + 4; ++x) {
-            px(x, cy - 4);
-            px(x, cy - 3);
-            px(x, cy + 3);
-        }
-        for (int y = cy - 4; y <= cy + 3; ++y) {
-            px(cx - 4, y);
-            px(cx + 4, y);
-        }
+        bar(x, y, x + w, y + 2 * line);
+        bar(x, y + h - line, x + w, y + h);
+        bar(x, y, x + line, y + h);
+        bar(x + w - line, y, x + w, y + h);
         break;
     case 2: // minimise: a bar at the bottom
-        for (int x = cx - 3; x <= cx + 2; ++x) {
-            px(x, cy + 3);
-            px(x, cy + 2);
-        }
+        bar(x + dpi::scale(1), y + h - 2 * line, x + dpi::scale(7), y + h);
         break;
     }
 }
@@ -150,7 +159,7 @@ void caption_button(HDC hdc, const RECT& r, int kind, bool enabled) {
         glyph(hdc, r, kind, GetSysColor(COLOR_BTNTEXT), false);
     } else {
         RECT shadow = r;
-        OffsetRect(&shadow, 1, 1);
+        OffsetRect(&shadow, dpi::stroke(), dpi::stroke());
         glyph(hdc, shadow, kind, GetSysColor(COLOR_BTNHIGHLIGHT), false);
         glyph(hdc, r, kind, GetSysColor(COLOR_BTNSHADOW), false);
     }
@@ -161,9 +170,10 @@ void paint_caption(Window& w, HDC hdc) {
     const bool active = active_window() == w.handle;
     gradient(hdc, l.caption, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION),
              GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION));
-    RECT line{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1};
+    RECT line{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + dpi::stroke()};
     fill(hdc, line, COLOR_BTNFACE);
-    int text_left = l.caption.left + 2;
+    const int gap = dpi::scale(2);
+    int text_left = l.caption.left + gap;
     if (w.style & WS_SYSMENU) {
         HICON icon = w.icon_small ? w.icon_small
                      : w.icon_big ? w.icon_big
@@ -172,11 +182,12 @@ void paint_caption(Window& w, HDC hdc) {
         if (icon)
             DrawIconEx(hdc, l.icon.left, l.icon.top, icon, l.icon.right - l.icon.left,
                        l.icon.bottom - l.icon.top, 0, nullptr, DI_NORMAL);
-        text_left = l.icon.right + 2;
+        text_left = l.icon.right + gap;
     }
     RECT text{text_left, l.caption.top,
-              (w.style & WS_SYSMENU) ? (l.has_min_max ? l.minimize.left : l.close.left) - 2
-                                     : l.caption.right - 2,
+              ((w.style & WS_SYSMENU) ? (l.has_min_max ? l.minimize.left : l.close.left)
+                                      : l.caption.right) -
+                  gap,
               l.caption.bottom};
     HGDIOBJ old_font = SelectObject(hdc, caption_font());
     SetBkMode(hdc, TRANSPARENT);
@@ -209,16 +220,13 @@ RECT client_rect_for(DWORD style, DWORD ex_style, int width, int height) {
 void paint_frame(Window& w, HDC hdc) {
     RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
     const int f = outer_frame(w.style, w.ex_style);
-    if (f >= 3) {
+    const int line = dpi::stroke();
+    if (f > 2 * line) {
         // A dialog or sizing frame: a raised edge, then the face colour.
         DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-        for (int i = 2; i < f; ++i) {
-            FrameRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
-            InflateRect(&r, -1, -1);
-        }
-    } else if (f == 1) {
-        FrameRect(hdc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-        InflateRect(&r, -1, -1);
+        gdi::frame_inside(hdc, r, GetSysColorBrush(COLOR_BTNFACE), f - 2 * line);
+    } else if (f > 0) {
+        gdi::frame_inside(hdc, r, GetSysColorBrush(COLOR_WINDOWFRAME), f);
     }
     if (has_caption(w.style)) {
         paint_caption(w, hdc);
@@ -241,7 +249,7 @@ LRESULT frame_hit_test(Window& w, POINT screen) {
     if (has_caption(w.style)) {
         const CaptionLayout l = layout(w);
         RECT cap = l.caption;
-        cap.bottom += 1;
+        cap.bottom += dpi::stroke();
         if (inside(cap, p)) {
             if (w.style & WS_SYSMENU) {
                 if (inside(l.close, p))
@@ -250,7 +258,7 @@ LRESULT frame_hit_test(Window& w, POINT screen) {
                     return HTMINBUTTON;
                 if (l.has_min_max && inside(l.maximize, p))
                     return HTMAXBUTTON;
-                if (p.x < l.icon.right + 1)
+                if (p.x < l.icon.right + dpi::stroke())
                     return HTSYSMENU;
             }
             return HTCAPTION;
@@ -270,7 +278,7 @@ void open_system_menu(Window& w, POINT screen, bool from_keyboard) {
         // From the keyboard or the icon: below the caption's icon.
         POINT o = window_origin_on_screen(w);
         const CaptionLayout l = layout(w);
-        screen = {o.x + l.caption.left, o.y + l.caption.bottom + 1};
+        screen = {o.x + l.caption.left, o.y + l.caption.bottom + dpi::stroke()};
     }
     g_system_menu(w.handle, screen, from_keyboard);
 }
@@ -335,7 +343,7 @@ void run_move_loop(Window& w, bool from_keyboard, POINT press) {
             } else if (msg.wParam == VK_RETURN) {
                 done = true;
             } else if (msg.wParam >= VK_LEFT && msg.wParam <= VK_DOWN) {
-                const int step = 8;
+                const int step = dpi::scale(8);
                 const int dx = msg.wParam == VK_LEFT ? -step : msg.wParam == VK_RIGHT ? step : 0;
                 const int dy = msg.wParam == VK_UP ? -step : msg.wParam == VK_DOWN ? step : 0;
                 OffsetRect(&now, dx, dy);

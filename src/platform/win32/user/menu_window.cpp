@@ -4,9 +4,10 @@
 // own).
 #include "menu_window.h"
 
-#include "display/display.h"
 #include "win32/gdi.h"
+#include "win32/internal/dpi.h"
 #include "win32/internal/frame.h"
+#include "win32/internal/glyphs.h"
 #include "win32/internal/standard_classes.h"
 
 #include <algorithm>
@@ -20,8 +21,15 @@ void run_system_menu(HWND hwnd, POINT screen, bool from_keyboard);
 namespace {
 
 constexpr const char* kClassName = "#32768";
-constexpr int kBorder = 3; // raised edge (2) and one pixel of face
-constexpr int kGlyph = 7;  // check mark and submenu arrow cells
+
+// The popup's border: the raised edge (two strokes) and one of face.
+int border() {
+    return 3 * dpi::stroke();
+}
+// The check mark's cell and the submenu arrow's height: 7 pixels at 96 DPI.
+int glyph_size() {
+    return dpi::scale(7);
+}
 
 struct Popup {
     HMENU menu = nullptr;
@@ -39,19 +47,19 @@ Popup* state(HWND hwnd) {
 }
 
 // The menu font of the classic look: 8-point MS Sans Serif, bold for the
-// default item, at the display's DPI.
+// default item, at the program's DPI (made again only if a test changes the
+// display).
 HFONT menu_font(bool bold) {
-    static int dpi = 0;
+    static int made_at = 0;
     static HFONT fonts[2] = {nullptr, nullptr};
-    const int now = display::current().dpi();
-    if (dpi != now) {
+    if (made_at != dpi::logical()) {
         for (HFONT& f : fonts)
             if (f)
                 DeleteObject(f);
-        dpi = now;
+        made_at = dpi::logical();
         for (int i = 0; i < 2; ++i) {
             LOGFONTA lf{};
-            lf.lfHeight = -MulDiv(8, dpi, 72);
+            lf.lfHeight = -MulDiv(8, made_at, 72);
             lf.lfWeight = i ? FW_BOLD : FW_NORMAL;
             lf.lfCharSet = ANSI_CHARSET;
             std::strcpy(lf.lfFaceName, "MS Sans Serif");
@@ -85,9 +93,10 @@ void layout(Popup& p) {
     HGDIOBJ old = SelectObject(hdc, menu_font(false));
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
-    const int item_height = std::max<int>(tm.tmHeight + 4, GetSystemMetrics(SM_CYMENU) - 2);
-    const int separator_height = std::max<int>(8, item_height / 2);
-    p.column = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    const int item_height =
+        std::max<int>(tm.tmHeight + dpi::scale(4), GetSystemMetrics(SM_CYMENU) - 2 * dpi::stroke());
+    const int separator_height = std::max<int>(dpi::scale(8), item_height / 2);
+    p.column = GetSystemMetrics(SM_CXMENUCHECK) + dpi::scale(4);
     int label_width = 0, accel_width = 0;
     for (const Item& item : m->items) {
         if (item.separator())
@@ -102,30 +111,29 @@ void layout(Popup& p) {
     SelectObject(hdc, old);
     DeleteDC(hdc);
 
-    p.text_left = kBorder + p.column;
+    const int b = border();
+    p.text_left = b + p.column;
     p.accel_left = p.text_left + label_width + gap;
     const int width =
-        std::max<int>(p.accel_left + accel_width + p.column + kBorder, 2 * kBorder + 3 * p.column);
-    int y = kBorder;
+        std::max<int>(p.accel_left + accel_width + p.column + b, 2 * b + 3 * p.column);
+    int y = b;
     for (const Item& item : m->items) {
         const int h = item.separator() ? separator_height : item_height;
-        p.rects.push_back({kBorder, y, width - kBorder, y + h});
+        p.rects.push_back({b, y, width - b, y + h});
         y += h;
     }
-    p.size = {width, y + kBorder};
+    p.size = {width, y + b};
 }
 
-// The check mark and the submenu arrow as the classic glyph font draws them.
+// The check mark and the submenu arrow as the classic glyph font draws
+// them: the arrow points right, as tall as the mark's cell.
 void draw_glyph(HDC hdc, int x, int y, bool arrow, COLORREF color) {
-    static const char* const kCheck[kGlyph] = {"......#", ".....##", "#...###", "##.###.",
-                                               "#####..", ".###...", "..#...."};
-    static const char* const kArrow[kGlyph] = {"#...", "##..", "###.", "####",
-                                               "###.", "##..", "#..."};
-    const char* const* rows = arrow ? kArrow : kCheck;
-    for (int r = 0; r < kGlyph; ++r)
-        for (int c = 0; rows[r][c]; ++c)
-            if (rows[r][c] == '#')
-                SetPixelV(hdc, x + c, y + r, color);
+    const int size = glyph_size();
+    if (arrow)
+        gdi::draw_arrow(hdc, {x + size / 2, y + size / 2}, size / 2 + 1, gdi::ArrowDirection::right,
+                        color);
+    else
+        gdi::draw_check_mark(hdc, {x, y, x + size, y + size}, color);
 }
 
 void draw_texts(HDC hdc, const Popup& p, const Item& item, const RECT& r, int dx, COLORREF color) {
@@ -139,17 +147,19 @@ void draw_texts(HDC hdc, const Popup& p, const Item& item, const RECT& r, int dx
         RECT ar{p.accel_left + dx, r.top + dx, r.right - p.column + dx, r.bottom + dx};
         DrawTextA(hdc, accel.c_str(), static_cast<int>(accel.size()), &ar, format);
     }
-    const int gy = r.top + (r.bottom - r.top - kGlyph) / 2 + dx;
+    const int size = glyph_size();
+    const int gy = r.top + (r.bottom - r.top - size) / 2 + dx;
     if (item.flags & MF_CHECKED)
-        draw_glyph(hdc, r.left + (p.column - kGlyph) / 2 + dx, gy, false, color);
+        draw_glyph(hdc, r.left + (p.column - size) / 2 + dx, gy, false, color);
     if (item.popup())
-        draw_glyph(hdc, r.right - p.column + (p.column - 4) / 2 + dx, gy, true, color);
+        draw_glyph(hdc, r.right - p.column + (p.column - (size / 2 + 1)) / 2 + dx, gy, true, color);
 }
 
 void draw_item(HDC hdc, const Popup& p, const Item& item, const RECT& r, bool highlighted) {
     if (item.separator()) {
         FillRect(hdc, &r, GetSysColorBrush(COLOR_MENU));
-        RECT line{r.left + 1, r.top + (r.bottom - r.top) / 2 - 1, r.right - 1, r.bottom};
+        const int l = dpi::stroke();
+        RECT line{r.left + l, r.top + (r.bottom - r.top) / 2 - l, r.right - l, r.bottom};
         DrawEdge(hdc, &line, EDGE_ETCHED, BF_TOP);
         return;
     }
@@ -159,9 +169,9 @@ void draw_item(HDC hdc, const Popup& p, const Item& item, const RECT& r, bool hi
         const bool grey = (item.flags & MF_GRAYED) != 0;
         draw_texts(hdc, p, item, r, 0, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT));
     } else if (item.flags & MF_GRAYED) {
-        // Greyed text is embossed: a highlight copy one pixel down and right,
-        // the shadow colour on top.
-        draw_texts(hdc, p, item, r, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        // Greyed text is embossed: a highlight copy one stroke down and
+        // right, the shadow colour on top.
+        draw_texts(hdc, p, item, r, dpi::stroke(), GetSysColor(COLOR_BTNHIGHLIGHT));
         draw_texts(hdc, p, item, r, 0, GetSysColor(COLOR_BTNSHADOW));
     } else {
         draw_texts(hdc, p, item, r, 0, GetSysColor(COLOR_MENUTEXT));
@@ -286,13 +296,14 @@ void show_submenu(HWND popup, const RECT& parent_item) {
         return;
     const RECT work = work_area();
     // Beside the parent popup, its first item level with the parent item.
-    int x = parent_item.right + kBorder - 1;
+    const int b = border(), l = dpi::stroke();
+    int x = parent_item.right + b - l;
     if (x + p->size.cx > work.right)
-        x = parent_item.left - kBorder + 1 - p->size.cx;
+        x = parent_item.left - b + l - p->size.cx;
     x = std::clamp<int>(x, work.left, std::max<int>(work.left, work.right - p->size.cx));
-    int y = parent_item.top - kBorder;
+    int y = parent_item.top - b;
     if (y + p->size.cy > work.bottom)
-        y = parent_item.bottom + kBorder - p->size.cy;
+        y = parent_item.bottom + b - p->size.cy;
     y = std::clamp<int>(y, work.top, std::max<int>(work.top, work.bottom - p->size.cy));
     show_at(popup, x, y, *p);
 }

@@ -96,10 +96,9 @@ INT_PTR CALLBACK box_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 constexpr short kMargin = 7, kGap = 7, kButtonWidth = 50, kButtonHeight = 14, kButtonGap = 4;
-constexpr int kIconPixels = 32;
 
-short to_du(int pixels, int unit, int per_unit) {
-    return static_cast<short>((pixels * per_unit + unit - 1) / unit);
+short to_du(int units) {
+    return static_cast<short>(units);
 }
 
 } // namespace
@@ -131,9 +130,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     HFONT font = CreateFontIndirectA(&lf);
     HDC dc = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(dc, font);
-    SIZE u{0, 0};
-    if (!dw::gdi::dialog_base_units(font, u) || u.cx <= 0 || u.cy <= 0)
-        u = system_base_units();
+    const DialogUnits u = units_of(font);
     RECT wa{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &wa, 0);
     RECT tr{0, 0, std::max<LONG>((wa.right - wa.left) * 3 / 4, 100), 0};
@@ -145,10 +142,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         ReleaseDC(nullptr, screen);
 
     LPCSTR icon = icon_for(type);
-    const short icon_w = icon ? to_du(kIconPixels, u.cx, 4) : 0,
-                icon_h = icon ? to_du(kIconPixels, u.cy, 8) : 0;
-    const short text_w = to_du(tr.right - tr.left, u.cx, 4),
-                text_h = to_du(tr.bottom - tr.top, u.cy, 8);
+    const int icon_size = GetSystemMetrics(SM_CXICON);
+    const short icon_w = icon ? to_du(u.units_x(icon_size)) : 0,
+                icon_h = icon ? to_du(u.units_y(icon_size)) : 0;
+    const short text_w = to_du(u.units_x(tr.right - tr.left)),
+                text_h = to_du(u.units_y(tr.bottom - tr.top));
     const short text_x = icon ? kMargin + icon_w + kGap : kMargin;
     const short text_y = kMargin + std::max<short>(0, (icon_h - text_h) / 2);
     const short n = static_cast<short>(box.buttons.size());

@@ -36,6 +36,14 @@ bool range_has(UINT min, UINT max, UINT msg) {
     return (min == 0 && max == 0) || (msg >= min && msg <= max);
 }
 
+// Messages made when they are retrieved (quit, paint, timer) carry the
+// pointer position of that moment, as in Win32: a timer handler reads the
+// pointer with GetMessagePos.
+bool made_now(MSG& out) {
+    GetCursorPos(&out.pt);
+    return true;
+}
+
 // One pass over every source, without waiting.
 bool peek_once(MSG& out, HWND filter, UINT min, UINT max, bool remove) {
     Queue& q = queue();
@@ -43,20 +51,25 @@ bool peek_once(MSG& out, HWND filter, UINT min, UINT max, bool remove) {
     session::service();
     if (take_from(q.posted, filter, min, max, remove, out))
         return true;
-    if (q.input.empty())
+    if (q.input.empty()) {
         pump_display_events();
+        // The display's events may have posted messages of their own (a
+        // hotkey's WM_HOTKEY), which must not wait for the next pass.
+        if (take_from(q.posted, filter, min, max, remove, out))
+            return true;
+    }
     if (take_from(q.input, filter, min, max, remove, out))
         return true;
     if (q.quit && (min == 0 && max == 0)) {
         out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, now_ms(), {}};
         if (remove)
             q.quit = false;
-        return true;
+        return made_now(out);
     }
     if (range_has(min, max, WM_PAINT) && next_paint(filter, out))
-        return true;
+        return made_now(out);
     if (range_has(min, max, WM_TIMER) && next_timer(filter, remove, out))
-        return true;
+        return made_now(out);
     return false;
 }
 

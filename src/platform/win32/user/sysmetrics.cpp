@@ -1,11 +1,20 @@
-// System metrics of the classic look at 96 DPI, scaled with the display's
-// logical DPI, and the system parameters the application reads.
+// System metrics of the classic look at 96 DPI, at the program's DPI, the
+// system parameters the application reads, and the one monitor. Sizes
+// scale; borders and edges are whole strokes (win32/internal/dpi.h), so
+// that they are drawn as crisp lines. A window's frame is a size: the frame
+// painter draws its raised edge in strokes and fills the rest of it with
+// the face colour, so that a window grows by the DPI's factor however a
+// stroke rounds.
 #include "internal.h"
+
+#include "win32/internal/dpi.h"
 
 namespace {
 int scale(int px) {
-    const int dpi = dw::display::current().dpi();
-    return dpi == 96 ? px : (px * dpi + 48) / 96;
+    return dw::dpi::scale(px);
+}
+int strokes(int n) {
+    return n * dw::dpi::stroke();
 }
 } // namespace
 
@@ -28,16 +37,16 @@ int GetSystemMetrics(int index) {
         return scale(19);
     case SM_CXBORDER:
     case SM_CYBORDER:
-        return 1;
+        return strokes(1);
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
-        return 3;
+        return scale(3);
     case SM_CXFRAME:
     case SM_CYFRAME:
-        return 4;
+        return scale(4);
     case SM_CXEDGE:
     case SM_CYEDGE:
-        return 2;
+        return strokes(2);
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
@@ -59,10 +68,9 @@ int GetSystemMetrics(int index) {
         return scale(27);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
-        return 4;
     case SM_CXDRAG:
     case SM_CYDRAG:
-        return 4;
+        return scale(4); // the same distance for the hand at any DPI
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK:
         return scale(13);
@@ -84,4 +92,16 @@ BOOL SystemParametersInfoA(UINT action, UINT, PVOID pv, UINT) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+}
+
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags) {
+    // The one monitor's handle: a constant, as there is nothing to look up.
+    const auto primary = reinterpret_cast<HMONITOR>(uintptr_t{1});
+    if (!rect)
+        return flags == MONITOR_DEFAULTTONULL ? nullptr : primary;
+    const dw::display::Rect s = dw::display::current().screen_rect();
+    // Right and bottom are exclusive on both sides: touching is not meeting.
+    const bool meets = rect->left < s.right && s.left < rect->right && rect->top < s.bottom &&
+                       s.top < rect->bottom;
+    return meets || flags != MONITOR_DEFAULTTONULL ? primary : nullptr;
 }

@@ -11,11 +11,17 @@
 //
 // The interface is versioned: a backend reports the version it was written
 // against, and every optional entry point has a default here so that older
-// backends keep building. Version 2 made the text Unicode (version 1 spoke
-// Windows-1252). Version 3 added what desktops expect of a well-behaved
-// window: the kinds of surface beyond Normal and Popup, a window icon of
-// several sizes, the user's time that focus requests carry, moves handed to
-// the desktop, and the selected text that a middle click pastes.
+// backends keep building.
+//   1  the first interface, its text in Windows-1252
+//   2  the text is Unicode
+//   3  read_pixel reports a failed read as kNoPixel (until 2 it gave black);
+//      screen snapshots (snapshot_screen, prepare_snapshots)
+//   4  what desktops expect of a well-behaved window: the kinds of surface
+//      beyond Normal and Popup, a window icon of several sizes (set_icons),
+//      the user's time that focus requests carry (user_time,
+//      note_user_time), moves handed to the desktop (begin_move), and the
+//      selected text that a middle click pastes (publish_primary,
+//      withdraw_primary, read_primary)
 #pragma once
 
 #include <cstdint>
@@ -27,7 +33,7 @@
 
 namespace dw::display {
 
-inline constexpr int kInterfaceVersion = 3;
+inline constexpr int kInterfaceVersion = 4;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -47,6 +53,20 @@ struct PixelView {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
     int stride = 0; // in pixels
+};
+
+// What read_pixel gives when the screen cannot be read there: no pixel has
+// its top byte set, as no COLORREF has (Win32's CLR_INVALID is the same).
+inline constexpr uint32_t kNoPixel = 0xFFFFFFFF;
+
+// The whole screen as it was at one moment, in memory the backend owns: on
+// X11 a shared-memory image the server wrote, so that neither taking it nor
+// reading it copies every pixel. The pixels stay valid and unchanged for as
+// long as anyone holds the snapshot; the top byte of each pixel is whatever
+// the server keeps there, so readers mask it.
+struct ScreenSnapshot {
+    virtual ~ScreenSnapshot() = default;
+    PixelView pixels; // screen coordinates: pixel (0, 0) is the screen's top-left
 };
 
 using SurfaceId = uint32_t;
@@ -135,6 +155,8 @@ class Display {
     // Screen.
     virtual Rect screen_rect() = 0;
     virtual Rect work_area() { return screen_rect(); }
+    // The screen's logical DPI, fixed for the display's life: a backend
+    // reads it once, when it opens, and the program keeps that one DPI.
     virtual int dpi() { return 96; }
 
     // Top-level surfaces. The window system restacks after every change it
@@ -179,10 +201,19 @@ class Display {
     virtual void present(SurfaceId id, const PixelView& buffer, Rect dirty) = 0;
 
     // Screen reads: what the screen shows, other applications included.
+    // One pixel; kNoPixel off the screen or when the screen cannot be read.
     virtual uint32_t read_pixel(Point p) = 0;
     // Fills out (rect.width() x rect.height(), stride in pixels); pixels off
     // the screen read as black. False when the screen cannot be read.
     virtual bool read_rect(Rect rect, uint32_t* out, int stride) = 0;
+    // The whole screen now; null when it cannot be read. The default reads
+    // it with read_rect into memory of the snapshot's own.
+    virtual std::shared_ptr<const ScreenSnapshot> snapshot_screen();
+    // Says that snapshots are coming (true) or no longer expected (false), so
+    // that a backend sets up ahead of time what taking one needs (the first
+    // snapshot in a shared segment costs many times a later one) and frees
+    // it again when it is no longer wanted.
+    virtual void prepare_snapshots(bool /*wanted*/) {}
 
     // Pointer.
     virtual Point pointer_position() = 0;

@@ -16,9 +16,11 @@
 
 namespace dw::display {
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay : public Display {
   public:
-    explicit HeadlessDisplay(int width = 1920, int height = 1080);
+    // dpi is the screen's logical DPI, fixed for the display's life as the
+    // X11 backend's is.
+    explicit HeadlessDisplay(int width = 1920, int height = 1080, int dpi = 96);
 
     const char* name() const override { return "headless"; }
     Rect screen_rect() override { return {0, 0, m_width, m_height}; }
@@ -41,6 +43,7 @@ class HeadlessDisplay final : public Display {
 
     uint32_t read_pixel(Point p) override;
     bool read_rect(Rect rect, uint32_t* out, int stride) override;
+    void prepare_snapshots(bool wanted) override { m_snapshots_wanted = wanted; }
 
     Point pointer_position() override { return m_pointer; }
     void warp_pointer(Point p) override;
@@ -72,10 +75,12 @@ class HeadlessDisplay final : public Display {
 
     // ---- Test controls ----
     void set_work_area(Rect r) { m_work_area = r; }
-    void set_dpi(int dpi) { m_dpi = dpi; }
     // The desktop picture, 0x00RRGGBB, m_width x m_height.
     void fill_desktop(Rect r, uint32_t rgb);
     void set_desktop_pixel(Point p, uint32_t rgb);
+    // A screen that cannot be read (a server that refuses, a session that
+    // forbids it): pixel reads give kNoPixel, rectangles and snapshots fail.
+    void set_screen_readable(bool readable) { m_readable = readable; }
     // Moves the virtual clock; the window system fires due timers when it
     // next looks at the clock.
     void advance(uint64_t ms) { m_now += ms; }
@@ -121,6 +126,8 @@ class HeadlessDisplay final : public Display {
 
     // ---- Test observations ----
     const std::vector<uint64_t>& beeps() const { return m_beeps; }
+    // What the last prepare_snapshots said.
+    bool snapshots_wanted() const { return m_snapshots_wanted; }
     Cursor cursor() const { return m_cursor; }
     SurfaceId active_surface() const { return m_active; }
     SurfaceId grabbing_surface() const { return m_grab; }
@@ -163,9 +170,11 @@ class HeadlessDisplay final : public Display {
     bool shown(const Surface& s) const { return s.visible && !s.iconified; }
     void push(Event e);
     void place_in_band(SurfaceId id, SurfaceId above);
+    // Composes row y of the screen from x0 to x1 (inside the screen) into out.
+    void compose_row(int y, int x0, int x1, uint32_t* out) const;
 
     int m_width, m_height;
-    int m_dpi = 96;
+    int m_dpi;
     Rect m_work_area;
     std::vector<uint32_t> m_desktop;
     std::map<SurfaceId, Surface> m_surfaces;
@@ -190,6 +199,8 @@ class HeadlessDisplay final : public Display {
     bool m_foreign_focus = false;
     bool m_desktop_moves = false;
     std::vector<MoveRequest> m_move_requests;
+    bool m_readable = true;
+    bool m_snapshots_wanted = false;
     std::function<void()> m_idle_hook;
     bool m_block_on_fds = false;
 };

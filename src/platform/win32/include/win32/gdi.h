@@ -279,6 +279,16 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth,
                 int sheight, DWORD rop);
 
+// ---- Screen snapshots (this layer's own, not Win32) ----
+// A BitBlt (SRCCOPY) of the whole screen into a bitmap of exactly the
+// screen's size, with no clip region, copies no pixels: the bitmap shares
+// the display's snapshot of the screen until it is drawn into or deleted.
+// PrepareScreenSnapshot(TRUE) says such a BitBlt is coming, so that the
+// display sets up ahead of time what it needs (on X11 a shared-memory
+// segment, whose first use is slow); FALSE says none is expected any more,
+// and that memory is freed. Without it the first BitBlt pays the set-up.
+BOOL PrepareScreenSnapshot(BOOL prepare);
+
 // ---- 3-D edges and focus rectangles (user32) ----
 #define BDR_RAISEDOUTER 0x0001
 #define BDR_SUNKENOUTER 0x0002

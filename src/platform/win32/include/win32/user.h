@@ -412,6 +412,10 @@ typedef WINDOWPOS* LPWINDOWPOS;
 
 #define SPI_GETWORKAREA 0x0030
 
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+
 // ---- PeekMessage, RedrawWindow, SendMessageTimeout ----
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
@@ -611,6 +615,10 @@ DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoA(UINT action, UINT param, PVOID pv, UINT win_ini);
+// The monitor that a rectangle meets. The display is one screen, so there is
+// one monitor; a rectangle wholly off it gets what flags asks for (null, or
+// that monitor).
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 
 // ---- Rectangle helpers ----
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);

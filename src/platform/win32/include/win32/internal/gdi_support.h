@@ -20,7 +20,10 @@ std::optional<display::Cursor> cursor_shape(HCURSOR cursor);
 // Dialog base units of a font as Win32 computes them: cx is the rounded
 // average width of the 52 letters A-Z a-z, cy the font's tmHeight.
 bool dialog_base_units(HFONT font, SIZE& units);
-// The same for the system font (what GetDialogBaseUnits reports).
+// The base units the same font has at 96 DPI, which the dialog manager
+// scales by the DPI (user/dialog.h says why).
+bool standard_dialog_base_units(HFONT font, SIZE& units);
+// The same for the system font.
 bool system_dialog_base_units(SIZE& units);
 
 // The rectangles of a region handle, nullptr for anything else.
@@ -32,9 +35,9 @@ bool icon_argb(HICON icon, int& width, int& height, std::vector<uint32_t>& argb)
 
 // The pictures the desktop shows for a window with these icons, one square
 // picture per size in `sizes`: the icons' own picture of that size when one
-// has it (an icon loaded from a file or resource has every picture of the
-// file), else the nearest larger one scaled down, else the largest scaled
-// up. Empty when no handle is an icon.
+// has it (an icon loaded from the resources has every picture of its
+// resource), else the nearest larger one scaled down, else the largest
+// scaled up. Empty when no handle is an icon.
 std::vector<display::IconImage> desktop_icon_pictures(std::span<const HICON> icons,
                                                       std::span<const int> sizes);
 

@@ -7,6 +7,10 @@
 // with flock while they merge and replace the file; <ROOT>.reg.tmp-<pid>,
 // the new file while it is written; and <ROOT>.reg.damaged-<n>, the
 // original of a file that did not parse, kept before it was first replaced.
+//
+// The hive may be a symbolic link (a dotfile manager keeps the real file
+// elsewhere): a save then replaces the file at the end of the links, and the
+// lock, temporary and damaged files are kept beside that file.
 #pragma once
 
 #include <string>
@@ -32,5 +36,16 @@ void set_save_hook(SaveHook hook);
 
 // The file of a hive for the environment as it is now.
 std::string hive_path(std::string_view root_name);
+
+// Reading a hive file. Only a regular file is read (a FIFO, device or
+// directory there is refused without waiting), and none larger than a hive
+// may grow; problem says why a file could not be read.
+enum class HiveReadStatus { Ok, Missing, Failed };
+struct HiveRead {
+    HiveReadStatus status = HiveReadStatus::Failed;
+    std::string text;
+    std::string problem;
+};
+HiveRead read_hive_file(const std::string& path);
 
 } // namespace dw::registry

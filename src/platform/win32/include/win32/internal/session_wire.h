@@ -89,8 +89,13 @@ inline constexpr unsigned kForeignCallTimeoutMs = 1000;
 // Per service(): connections accepted, and packets read over all connections.
 inline constexpr int kMaxAcceptsPerService = 8;
 inline constexpr int kMaxReadsPerService = 16;
-// Open connections a process serves at once; more are closed at once.
+// Open connections a process serves at once. A new caller always gets a
+// slot: when all are taken, the connection that has been quiet longest is
+// closed to make room.
 inline constexpr size_t kMaxConnections = 16;
+// A connection that sends nothing for this long is closed: callers send
+// their request as soon as they are connected and hang up after the reply.
+inline constexpr uint64_t kConnectionIdleMs = 3000;
 // Each connection may send a burst of kConnectionBurst packets, then
 // kConnectionRatePerSecond; one that sends faster is disconnected.
 inline constexpr int kConnectionBurst = 32;

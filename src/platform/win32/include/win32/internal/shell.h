@@ -1,6 +1,7 @@
 // The parts of ShellExecuteA and WinExec that tests look at directly.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ namespace dw::shell {
 // 2n+1 give n backslashes and a literal quote, other backslashes are
 // literal, and a quote right after a closing one is literal.
 std::vector<std::string> split_command_line(std::string_view line);
+// The command line that split_command_line reads back as argv, each element
+// quoted only when it has to be; nothing when the program name holds a
+// quote, which that rule cannot carry.
+std::optional<std::string> join_command_line(const std::vector<std::string>& argv);
 
 // ShellExecuteA waits this long for the opener (xdg-open) to report whether
 // anything handles the target; xdg-open exits within a fraction of a

@@ -1,0 +1,105 @@
+// Pick mode of the main window: while the Pick box is on, the window stays
+// above all others, Ctrl+Alt+P ends the mode from anywhere, and every 80 ms
+// the colour under the pointer becomes the target colour. The Pick box's
+// check state is the mode itself.
+#include "main/picker_dlg.h"
+
+#include "picking/pick_mode.h"
+#include "picking/pick_source.h"
+
+namespace {
+// While picking, or with the Magnify box on (also when the stored settings
+// turned it on), the magnifier may be shown soon.
+void ExpectMagnifier(CPickerDlg& dlg) {
+    GetPickSource().ExpectMagnifier(dlg.m_btnPick.GetCheck() || dlg.m_btnMagnify.GetCheck());
+}
+} // namespace
+
+void CPickerDlg::EndPick() {
+    m_btnPick.SetCheck(BST_UNCHECKED);
+    OnPick();
+}
+
+// Entering and leaving keep their order; leaving when already out of pick
+// mode repeats the steps without harm.
+void CPickerDlg::OnPick() {
+    if (m_btnPick.GetCheck()) {
+        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        // Taken by another program: picking goes on without the hotkey.
+        ::RegisterHotKey(GetSafeHwnd(), IDHOTKEY_PICK, kPickHotKeyModifiers, kPickHotKeyVk);
+        SetTimer(IDT_PICK, kPickPeriodMs, nullptr);
+        GetPickSource().Begin(this);
+        ExpectMagnifier(*this);
+        if (m_btnMagnify.GetCheck()) {
+            if (!::IsWindow(m_magnifier.GetSafeHwnd()))
+                m_magnifier.Create(m_nSize, m_nPixels, this);
+            m_magnifier.Show();
+        }
+        return;
+    }
+    m_magnifier.Hide();
+    ::UnregisterHotKey(GetSafeHwnd(), IDHOTKEY_PICK);
+    if (!m_bOnTop)
+        SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    KillTimer(IDT_PICK);
+    GetPickSource().End();
+    ExpectMagnifier(*this);
+}
+
+// One sampling step. Only changes reach the sample display, the sliders and
+// the fields; the coordinates text is written at every step, with its own
+// repaint only when the colour (whose setter repaints) stays the same.
+void CPickerDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != IDT_PICK)
+        return;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    // Without the magnifier the window never samples itself, so the user can
+    // reach its controls and the colour taken last stays.
+    if (!m_btnMagnify.GetCheck()) {
+        CRect rect;
+        GetWindowRect(&rect);
+        if (rect.PtInRect(pt))
+            return;
+    }
+    COLORREF color = GetPickSource().Sample(pt);
+    // A screen that cannot be read here skips the step: the last colour stays.
+    if (color == CLR_INVALID)
+        return;
+    if (m_btnWebSafe.GetCheck())
+        MakeWebSafe(&color);
+    if (m_bTextType) {
+        CString text;
+        text.Format("%d, %d", pt.x, pt.y);
+        m_sample.SetText(text, color == m_crCurrent);
+    }
+    if (color == m_crCurrent)
+        return;
+    if (m_btnForeground.GetCheck()) {
+        m_sample.SetForeColor(color);
+        OnForeground();
+    } else {
+        m_sample.SetBackColor(color);
+        OnBackground();
+    }
+    m_crCurrent = color;
+}
+
+void CPickerDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {
+    if (nHotKeyId == static_cast<UINT>(IDHOTKEY_PICK))
+        EndPick();
+}
+
+LRESULT CPickerDlg::OnPickDone(WPARAM, LPARAM) {
+    EndPick();
+    return 0;
+}
+
+void CPickerDlg::OnMagnify() {
+    ExpectMagnifier(*this);
+    if (!m_btnPick.GetCheck() || !m_btnMagnify.GetCheck())
+        return;
+    if (!::IsWindow(m_magnifier.GetSafeHwnd()))
+        m_magnifier.Create(m_nSize, m_nPixels, this);
+    m_magnifier.Show();
+}

@@ -103,7 +103,10 @@ X11Display::X11Display(::Display* dpy)
     // requestor's side too; selections larger than this go out as INCR.
     m_max_property_bytes = static_cast<size_t>(XMaxRequestSize(m_dpy)) * 4 - 1024;
 
-    XSelectInput(m_dpy, m_root, PropertyChangeMask | SubstructureNotifyMask);
+    // The root's own changes too (StructureNotify): its size follows the
+    // screen's (RandR).
+    m_screen_rect = {0, 0, DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)};
+    XSelectInput(m_dpy, m_root, PropertyChangeMask | StructureNotifyMask | SubstructureNotifyMask);
     XSetWindowAttributes a{};
     a.event_mask = PropertyChangeMask;
     m_clip_window = XCreateWindow(m_dpy, m_root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
@@ -170,9 +173,13 @@ void X11Display::wake() {
     }
 }
 
-// Moves everything the server has sent into our event queue.
+// Moves everything the server has sent into our event queue. The socket is
+// read once (when Xlib has nothing queued), not again after the last event:
+// a read that finds nothing is a system call per pointer motion, and what
+// comes meanwhile is read by the next pump or wakes the next wait.
 void X11Display::pump() {
-    while (alive() && XPending(m_dpy) > 0) {
+    for (int n = alive() ? XPending(m_dpy) : 0; n > 0 && alive();
+         n = alive() ? XEventsQueued(m_dpy, QueuedAlready) : 0) {
         XEvent ev;
         XNextEvent(m_dpy, &ev);
         dispatch(ev);

@@ -138,6 +138,10 @@ void X11Display::dispatch(XEvent& ev) {
             while (XCheckIfEvent(m_dpy, &later, next_configure, reinterpret_cast<XPointer>(&scan)))
                 ev = later;
             handle_configure(*s, ev.xconfigure);
+        } else if (w == m_root && ev.xconfigure.window == m_root) {
+            // The screen changed size; its work area with it.
+            m_screen_rect = {0, 0, ev.xconfigure.width, ev.xconfigure.height};
+            m_work_area.reset();
         } else if (w == m_root) {
             check_foreign_restack(ev.xconfigure.window, ev.xconfigure.override_redirect);
         }
@@ -168,6 +172,9 @@ void X11Display::dispatch(XEvent& ev) {
             if (ev.xproperty.atom == m_atoms._NET_SUPPORTING_WM_CHECK ||
                 ev.xproperty.atom == m_atoms._NET_SUPPORTED)
                 m_wm_supported.reset();
+            if (ev.xproperty.atom == m_atoms._NET_WORKAREA ||
+                ev.xproperty.atom == m_atoms._NET_CURRENT_DESKTOP)
+                m_work_area.reset();
         } else if (s) {
             if (ev.xproperty.atom == m_atoms.WM_STATE)
                 read_wm_state(*s);

@@ -158,15 +158,21 @@ void X11Display::read_wm_state(Surface& s) {
 Rect X11Display::screen_rect() {
     if (!alive())
         return {0, 0, 1, 1};
-    return {0, 0, DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)};
+    return m_screen_rect;
+}
+
+Rect X11Display::work_area() {
+    if (!alive())
+        return screen_rect();
+    if (!m_work_area)
+        m_work_area = read_work_area();
+    return *m_work_area;
 }
 
 // The manager publishes one work area per desktop; without one, or with a
 // nonsensical one, the whole screen is the work area.
-Rect X11Display::work_area() {
+Rect X11Display::read_work_area() {
     const Rect screen = screen_rect();
-    if (!alive())
-        return screen;
     const auto areas = read_longs(m_dpy, m_root, m_atoms._NET_WORKAREA, XA_CARDINAL);
     const auto desktop = read_longs(m_dpy, m_root, m_atoms._NET_CURRENT_DESKTOP, XA_CARDINAL);
     size_t index = desktop.empty() ? 0 : static_cast<size_t>(desktop[0]) * 4;

@@ -160,6 +160,7 @@ class X11Display final : public dw::display::Display {
     int read_xft_dpi();
     bool wm_running();
     bool wm_supports(Atom hint);
+    Rect read_work_area();
     void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
                            long l4 = 0);
     void set_net_wm_state(Surface& s);
@@ -224,6 +225,11 @@ class X11Display final : public dw::display::Display {
     int m_wake[2] = {-1, -1};
     int m_shm_completion = -1;
     int m_dpi = 96; // read once, when the connection opens
+    // What the root window says, read when first asked and kept current by
+    // its change events, so that no call (the frame's hit test asks for
+    // metrics at every pointer motion) waits for the server.
+    Rect m_screen_rect{};
+    std::optional<Rect> m_work_area;
 
     std::map<SurfaceId, std::unique_ptr<Surface>> m_surfaces;
     std::map<Window, SurfaceId> m_windows;

@@ -1,12 +1,21 @@
-# Dyewell starting on a desktop: the main window centred in the work area
-# with its size, one copy per login (a second start brings the first to the
-# front, restores it, and ends), Escape ends it, and its tooltips; what the
-# desktop reads of its windows.
+# Dyewell starting on a desktop: its options, the main window centred in
+# the work area with its size, one copy per login (a second start brings the
+# first to the front, restores it, and ends), Escape ends it, and its
+# tooltips; what the desktop reads of its windows, startup notification.
 source "$(dirname "$0")/app_lib.sh"
 
 start_x 1024x768
 start_wm
 [ "$MODE" = openbox ] && start_client panel dock 40
+
+# --help and --version answer without a display.
+help=$(env -u DISPLAY "$DW_DYEWELL" --help) || fail "--help failed"
+[ "${help%%$'\n'*}" = "Usage: dyewell [--help | --version]" ] || fail "--help said: $help"
+[ "$(env -u DISPLAY "$DW_DYEWELL" --version)" = "Dyewell 1.0 (beta)" ] || fail "--version"
+status=0
+env -u DISPLAY "$DW_DYEWELL" --frobnicate 2>"$OUT/unknown.err" || status=$?
+[ "$status" = 2 ] || fail "an unknown option ended with $status"
+grep -q "^dyewell: unrecognized option '--frobnicate'$" "$OUT/unknown.err" || fail "no message"
 
 # Started by a launcher with startup notification: the id names the launch
 # on the main window, whose user time is the launch's, and the launch is
@@ -46,6 +55,9 @@ icon_sizes=$(xprop -id "$w" -f _NET_WM_ICON 32c _NET_WM_ICON | sed -n 's/^[^=]*=
 # launch, and the first activates at that launch's time (an id with a space
 # and quotes goes quoted).
 xdotool windowminimize --sync "$w"
+wait_map "$w" IsUnMapped
+# --version leaves the running copy alone.
+[ "$("$DW_DYEWELL" --version)" = "Dyewell 1.0 (beta)" ] || fail "--version beside a running copy"
 wait_map "$w" IsUnMapped
 again=$(server_time watcher)
 DESKTOP_STARTUP_ID="dyewell e2e \"second\"_TIME$again" start_dyewell

@@ -26,6 +26,10 @@ class CPoint : public POINT {
 
     bool operator==(POINT pt) const { return x == pt.x && y == pt.y; }
     bool operator!=(POINT pt) const { return !(*this == pt); }
+    // Two of a kind compare without a conversion, so that C++20's reversed
+    // comparisons never tie with the ones above.
+    bool operator==(const CPoint& pt) const { return *this == static_cast<const POINT&>(pt); }
+    bool operator!=(const CPoint& pt) const { return !(*this == pt); }
     void operator+=(SIZE size) { Offset(size); }
     void operator-=(SIZE size) { Offset(-size.cx, -size.cy); }
     void operator+=(POINT pt) { Offset(pt); }
@@ -51,6 +55,8 @@ class CSize : public SIZE {
 
     bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
     bool operator!=(SIZE size) const { return !(*this == size); }
+    bool operator==(const CSize& size) const { return *this == static_cast<const SIZE&>(size); }
+    bool operator!=(const CSize& size) const { return !(*this == size); }
     void operator+=(SIZE size) { cx += size.cx, cy += size.cy; }
     void operator-=(SIZE size) { cx -= size.cx, cy -= size.cy; }
     void SetSize(int x, int y) { cx = x, cy = y; }
@@ -130,6 +136,8 @@ class CRect : public RECT {
         return left == rect.left && top == rect.top && right == rect.right && bottom == rect.bottom;
     }
     bool operator!=(const RECT& rect) const { return !(*this == rect); }
+    bool operator==(const CRect& rect) const { return *this == static_cast<const RECT&>(rect); }
+    bool operator!=(const CRect& rect) const { return !(*this == rect); }
     void operator+=(POINT pt) { OffsetRect(pt); }
     void operator+=(SIZE size) { OffsetRect(size); }
     void operator+=(const RECT* rect) { InflateRect(rect); }

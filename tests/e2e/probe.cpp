@@ -11,6 +11,7 @@
 //   below ID OTHER TOPMOST | icon ID | moves ID W H X1 Y1 X2 Y2... | iconify-restore ID
 //   iconify ID | restore ID | destroy ID | title ID HEX | cursor ID NAME
 //   grab ID -> grab ok|fail        ungrab
+//   begin-move ID X Y -> begin-move ok|fail (the button pressed at X Y)
 //   pixel X Y -> pixel RRGGBB|none rect X Y W H -> rect RRGGBB...
 //   snapshot -> snapshot RRGGBB... (the whole screen)   prepare 0|1
 //   warp X Y | pointer -> pointer X Y
@@ -278,6 +279,10 @@ bool run(Display& d, const std::string& line) {
     } else if (cmd == "grab") {
         in >> id;
         std::printf("grab %s\n", d.grab_pointer(id) ? "ok" : "fail");
+    } else if (cmd == "begin-move") {
+        int x, y;
+        in >> id >> x >> y;
+        std::printf("begin-move %s\n", d.begin_move(id, {x, y}, 1) ? "ok" : "fail");
     } else if (cmd == "ungrab") {
         d.ungrab_pointer();
         std::printf("ungrab\n");

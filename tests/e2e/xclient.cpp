@@ -7,6 +7,11 @@
 //   xclient clipboard-manager owns CLIPBOARD_MANAGER and, when asked to
 //                             SAVE_TARGETS, copies the CLIPBOARD text and
 //                             serves it itself from then on
+//   xclient says-wm           a window manager in name only: it announces
+//                             itself (_NET_SUPPORTING_WM_CHECK) with
+//                             _NET_WM_MOVERESIZE among what it supports, and
+//                             then does nothing at all (a manager too busy
+//                             to take the pointer in time)
 //   xclient watch-root        what a manager and a launcher hear on the root
 //                             window: prints each client message sent there,
 //                             "message TYPE WINDOW L0 L1 L2 L3 L4" (decimal),
@@ -163,6 +168,22 @@ int clipboard_manager() {
     return 0;
 }
 
+int says_wm() {
+    Window w = XCreateSimpleWindow(g_dpy, g_root, -10, -10, 1, 1, 0, 0, 0);
+    const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+    XChangeProperty(g_dpy, w, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&w), 1);
+    Atom supported[] = {atom("_NET_WM_MOVERESIZE")};
+    XChangeProperty(g_dpy, g_root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(supported), 1);
+    XChangeProperty(g_dpy, g_root, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&w), 1);
+    XSync(g_dpy, False);
+    std::printf("ready\n");
+    serve([](XEvent&) {});
+    return 0;
+}
+
 int watch_root() {
     XSelectInput(g_dpy, g_root, SubstructureNotifyMask | PropertyChangeMask);
     const Atom begin = atom("_NET_STARTUP_INFO_BEGIN"), more = atom("_NET_STARTUP_INFO");
@@ -211,7 +232,8 @@ int main(int argc, char** argv) {
     g_dpy = XOpenDisplay(nullptr);
     if (!g_dpy || argc < 2) {
         std::fprintf(stderr,
-                     "usage: xclient dock HEIGHT | grab-key | clipboard-manager | watch-root\n");
+                     "usage: xclient dock HEIGHT | grab-key | clipboard-manager | watch-root | "
+                     "says-wm\n");
         return 2;
     }
     g_root = DefaultRootWindow(g_dpy);
@@ -224,5 +246,7 @@ int main(int argc, char** argv) {
         return clipboard_manager();
     if (!std::strcmp(argv[1], "watch-root"))
         return watch_root();
+    if (!std::strcmp(argv[1], "says-wm"))
+        return says_wm();
     return 2;
 }

@@ -105,6 +105,9 @@ void X11Display::dispatch(XEvent& ev) {
         break;
     case EnterNotify:
     case LeaveNotify:
+        // The manager's grab for a move we handed it: the move is its own.
+        if (s && ev.xcrossing.mode == NotifyGrab)
+            m_handed_move.reset();
         // Entering reports where the pointer is; leaving to no surface of
         // ours tells the window system the pointer is over something else.
         if (s && ev.xcrossing.mode == NotifyNormal && ev.xcrossing.detail != NotifyInferior)

@@ -129,7 +129,36 @@ void X11Display::handle_key(Surface* s, XKeyEvent& ev, bool press) {
         push(e);
 }
 
+// The button of a move handed to the manager came up before the manager
+// took the pointer (a quick flick on a busy desktop): the manager would now
+// wait for a release that has gone, so the move is cancelled (EWMH says
+// so) and the window goes where the pointer went. The release was the
+// move's, not the window system's.
+bool X11Display::end_handed_move(const XButtonEvent& ev) {
+    const HandedMove move = *m_handed_move;
+    m_handed_move.reset();
+    if (static_cast<int>(ev.button) != move.button)
+        return false;
+    Surface* s = find(move.surface);
+    if (!s)
+        return true;
+    constexpr long kCancel = 11, kFromApplication = 1;
+    send_root_message(s->window, m_atoms._NET_WM_MOVERESIZE, ev.x_root, ev.y_root, kCancel,
+                      move.button, kFromApplication);
+    const int dx = ev.x_root - move.from.x, dy = ev.y_root - move.from.y;
+    if (dx || dy) {
+        const Rect r{s->params.rect.left + dx, s->params.rect.top + dy, s->params.rect.right + dx,
+                     s->params.rect.bottom + dy};
+        move_surface(move.surface, r);
+        push({.type = EventType::Moved, .surface = move.surface, .rect = r});
+    }
+    XFlush(m_dpy);
+    return true;
+}
+
 void X11Display::handle_button(Surface* s, const XButtonEvent& ev, bool press) {
+    if (m_handed_move && !press && end_handed_move(ev))
+        return;
     const SurfaceId target = m_grab ? m_grab : (s ? s->id : kNoSurface);
     if (ev.button == Button4 || ev.button == Button5) {
         if (press)
@@ -326,6 +355,7 @@ bool X11Display::begin_move(SurfaceId id, Point press, int button) {
     XUngrabPointer(m_dpy, CurrentTime);
     constexpr long kMove = 8, kFromApplication = 1;
     send_root_message(s->window, m_atoms._NET_WM_MOVERESIZE, x, y, kMove, button, kFromApplication);
+    m_handed_move = HandedMove{id, {x, y}, button};
     XFlush(m_dpy);
     return true;
 }

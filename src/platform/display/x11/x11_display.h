@@ -192,6 +192,7 @@ class X11Display final : public dw::display::Display {
     void key_symbols(const XKeyEvent& ev, KeySym typed, KeySym& base, KeySym& latin) const;
     void handle_key(Surface* s, XKeyEvent& ev, bool press);
     void handle_button(Surface* s, const XButtonEvent& ev, bool press);
+    bool end_handed_move(const XButtonEvent& ev);
     void handle_focus(Surface* s, const XFocusChangeEvent& ev);
     void set_active(SurfaceId id);
     bool request_focus(Surface& s);
@@ -254,6 +255,14 @@ class X11Display final : public dw::display::Display {
     bool m_band_dirty = false;
     int m_wm_state = -1;                             // -1 unknown, 0 none, 1 running
     std::optional<std::vector<Atom>> m_wm_supported; // its _NET_SUPPORTED, once read
+    // A move handed to the manager whose pointer grab has not been seen yet:
+    // a release that still comes to us never reached the manager.
+    struct HandedMove {
+        SurfaceId surface = kNoSurface;
+        Point from; // where the manager was told the move starts
+        int button = 0;
+    };
+    std::optional<HandedMove> m_handed_move;
 
     unsigned m_alt_mask = Mod1Mask, m_super_mask = Mod4Mask;
     unsigned m_num_lock_mask = Mod2Mask, m_scroll_lock_mask = 0;

@@ -10,16 +10,3 @@ COLORREF CScreenSampler::Sample(CPoint pt) {
     ::ReleaseDC(nullptr, screen);
     return color;
 }
-
-namespace {
-CPickSource* g_pTestSource = nullptr;
-} // namespace
-
-CPickSource& GetPickSource() {
-    static CScreenSampler sampler;
-    return g_pTestSource ? *g_pTestSource : sampler;
-}
-
-void SetPickSource(CPickSource* pSource) {
-    g_pTestSource = pSource;
-}

@@ -33,7 +33,8 @@ class CPickSource {
     virtual BOOL FollowsPointer() { return TRUE; }
 };
 
-// The source of this desktop, chosen here once.
+// The source of this desktop, chosen once, at the first call, as
+// picker_choice.h says.
 CPickSource& GetPickSource();
 // Tests put a source of their own in its place; nullptr gives the chosen
 // one back.

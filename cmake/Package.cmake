@@ -14,10 +14,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries from what the program really links (dpkg-shlibdeps), and
-# the fonts its dialogs are laid out with; links open with xdg-open.
+# the fonts its dialogs are laid out with; links open with xdg-open. The
+# desktop portal's colour picker is asked through libsystemd's D-Bus
+# client, which the program loads only then (dpkg-shlibdeps does not see
+# it): without it, Wayland sessions read the screen as X11 does.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libsystemd0")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour picker with a screen magnifier")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Dyewell is a compact colour tool: one small window that holds a foreground
 and a background colour, with red, green and blue sliders and fields to

@@ -84,6 +84,7 @@ class CPickerDlg : public CHelpDialog {
     afx_msg void OnTopRight();
     afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
     afx_msg LRESULT OnPickDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPickScreen(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInstanceQuery(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

@@ -30,7 +30,8 @@ void CPickerDlg::OnPick() {
         SetTimer(IDT_PICK, kPickPeriodMs, nullptr);
         GetPickSource().Begin(this);
         ExpectMagnifier(*this);
-        if (m_btnMagnify.GetCheck()) {
+        // A picker of the desktop's own shows a magnifier of its own.
+        if (m_btnMagnify.GetCheck() && GetPickSource().FollowsPointer()) {
             if (!::IsWindow(m_magnifier.GetSafeHwnd()))
                 m_magnifier.Create(m_nSize, m_nPixels, this);
             m_magnifier.Show();
@@ -48,27 +49,31 @@ void CPickerDlg::OnPick() {
 
 // One sampling step. Only changes reach the sample display, the sliders and
 // the fields; the coordinates text is written at every step, with its own
-// repaint only when the colour (whose setter repaints) stays the same.
+// repaint only when the colour (whose setter repaints) stays the same. A
+// picker of the desktop's own gives its one colour through the same step,
+// wherever the pointer is.
 void CPickerDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != IDT_PICK)
         return;
+    CPickSource& source = GetPickSource();
+    const BOOL bPointer = source.FollowsPointer();
     CPoint pt;
     ::GetCursorPos(&pt);
     // Without the magnifier the window never samples itself, so the user can
     // reach its controls and the colour taken last stays.
-    if (!m_btnMagnify.GetCheck()) {
+    if (bPointer && !m_btnMagnify.GetCheck()) {
         CRect rect;
         GetWindowRect(&rect);
         if (rect.PtInRect(pt))
             return;
     }
-    COLORREF color = GetPickSource().Sample(pt);
+    COLORREF color = source.Sample(pt);
     // A screen that cannot be read here skips the step: the last colour stays.
     if (color == CLR_INVALID)
         return;
     if (m_btnWebSafe.GetCheck())
         MakeWebSafe(&color);
-    if (m_bTextType) {
+    if (m_bTextType && bPointer) {
         CString text;
         text.Format("%d, %d", pt.x, pt.y);
         m_sample.SetText(text, color == m_crCurrent);
@@ -97,9 +102,16 @@ LRESULT CPickerDlg::OnPickDone(WPARAM, LPARAM) {
 
 void CPickerDlg::OnMagnify() {
     ExpectMagnifier(*this);
-    if (!m_btnPick.GetCheck() || !m_btnMagnify.GetCheck())
+    if (!m_btnPick.GetCheck() || !m_btnMagnify.GetCheck() || !GetPickSource().FollowsPointer())
         return;
     if (!::IsWindow(m_magnifier.GetSafeHwnd()))
         m_magnifier.Create(m_nSize, m_nPixels, this);
     m_magnifier.Show();
+}
+
+// The source has come to read the screen partway through the pick: the
+// magnifier comes up as it would have when picking began.
+LRESULT CPickerDlg::OnPickScreen(WPARAM, LPARAM) {
+    OnMagnify();
+    return 0;
 }

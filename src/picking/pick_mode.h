@@ -16,3 +16,9 @@ inline constexpr UINT kPickHotKeyVk = 0x50; // 'P'
 // Posted (wParam 0, lParam 0) to the main window once the magnifier has
 // hidden itself; pick mode then ends.
 inline constexpr UINT WM_APP_PICKDONE = WM_APP + 8171;
+
+// Posted (wParam 0, lParam 0) to the main window by a pick source that
+// began with a picker of the desktop's own and found none, so that it
+// reads the screen under the pointer from now on: pick mode then shows the
+// magnifier as it does when picking begins.
+inline constexpr UINT WM_APP_PICKSCREEN = WM_APP + 8172;

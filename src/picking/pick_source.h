@@ -4,8 +4,8 @@
 // magnifier's snapshot of the screen needs ready while it may be wanted. A
 // desktop that lets no program read its screen (a Wayland session, whose
 // portal runs a colour picker of its own) comes in as another source: it
-// would start its picker in Begin, give CLR_INVALID until the user has
-// chosen, then the chosen colour once, and end pick mode by posting
+// starts its picker in Begin, gives CLR_INVALID until the user has chosen,
+// then the chosen colour once, and ends pick mode by posting
 // WM_APP_PICKDONE to the owner.
 #pragma once
 
@@ -24,7 +24,18 @@ class CPickSource {
     // The colour at pt (screen coordinates), or CLR_INVALID when there is
     // none to take at this tick.
     virtual COLORREF Sample(CPoint pt) = 0;
+    // Whether the colours are those under the pointer, read from this
+    // screen. Only then does pick mode show its magnifier, skip the pointer
+    // over its own window and show the pointer's coordinates; a picker of
+    // the desktop's own shows its own magnifier and knows where it picked.
+    // A source that comes to read the screen partway through a pick posts
+    // WM_APP_PICKSCREEN to the owner.
+    virtual BOOL FollowsPointer() { return TRUE; }
 };
 
-// The source of this desktop, chosen here once.
+// The source of this desktop, chosen once, at the first call, as
+// picker_choice.h says.
 CPickSource& GetPickSource();
+// Tests put a source of their own in its place; nullptr gives the chosen
+// one back.
+void SetPickSource(CPickSource* pSource);

@@ -1,28 +1,12 @@
-// The screen sampler: the pixel under the pointer, read from the device
-// context of the whole screen, on any desktop whose screen programs may
-// read (X11 here).
-#include "picking/pick_source.h"
+#include "picking/screen_sampler.h"
 
-namespace {
+void CScreenSampler::ExpectMagnifier(BOOL bSoon) {
+    ::PrepareScreenSnapshot(bSoon);
+}
 
-class CScreenSampler final : public CPickSource {
-  public:
-    void Begin(CWnd*) override {}
-    void End() override {}
-    // The first snapshot is many times slower than later ones unless the
-    // display prepares for it; it frees that memory again on FALSE.
-    void ExpectMagnifier(BOOL bSoon) override { ::PrepareScreenSnapshot(bSoon); }
-    COLORREF Sample(CPoint pt) override {
-        HDC screen = ::GetDC(nullptr);
-        const COLORREF color = ::GetPixel(screen, pt.x, pt.y);
-        ::ReleaseDC(nullptr, screen);
-        return color;
-    }
-};
-
-} // namespace
-
-CPickSource& GetPickSource() {
-    static CScreenSampler sampler;
-    return sampler;
+COLORREF CScreenSampler::Sample(CPoint pt) {
+    HDC screen = ::GetDC(nullptr);
+    const COLORREF color = ::GetPixel(screen, pt.x, pt.y);
+    ::ReleaseDC(nullptr, screen);
+    return color;
 }

@@ -10,6 +10,9 @@ export XDG_CONFIG_HOME="$OUT/home/.config"
 export XDG_RUNTIME_DIR="$OUT/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The desktop is the test's own X server, whatever session the host runs:
+# no Wayland session, and no session bus but one a test starts itself.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE DYEWELL_PICKER DBUS_SESSION_BUS_ADDRESS
 
 # start_dyewell: the program in the background; DYEWELL_PID is its pid.
 start_dyewell() {

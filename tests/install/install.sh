@@ -141,6 +141,13 @@ depends_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for package in libx11-6 libfreetype6 libfontconfig1 fonts-liberation; do
     grep -qx "$package" <<<"$depends_names" || fail "Depends does not name $package: $depends"
 done
+# The portal's D-Bus client is loaded only when a pick asks the portal, so
+# the package recommends it, and the program does not link it.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+tr ',' '\n' <<<"$recommends" | sed 's/^ *//; s/ .*//' | grep -qx libsystemd0 ||
+    fail "Recommends does not name libsystemd0: $recommends"
+grep -qx libsystemd0 <<<"$depends_names" && fail "Depends names libsystemd0: $depends"
+readelf -d "$root/bin/dyewell" | grep -q 'NEEDED.*libsystemd' && fail "the program links libsystemd"
 dpkg-deb -x "$deb" "$OUT/unpacked"
 [ "$(cd "$OUT/unpacked" && ls)" = usr ] || fail "the package installs outside /usr"
 same_files "$OUT/unpacked/usr"

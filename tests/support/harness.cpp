@@ -101,6 +101,11 @@ void isolate_process() {
         setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     }
+    // The desktop is the headless one, whatever session the host runs: pick
+    // mode reads its screen, and nothing reaches the host's session bus.
+    for (const char* name :
+         {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DYEWELL_PICKER", "DBUS_SESSION_BUS_ADDRESS"})
+        unsetenv(name);
 }
 } // namespace
 

@@ -81,6 +81,7 @@ class X11Display final : public dw::display::Display {
     void iconify_surface(SurfaceId id) override;
     void restore_surface(SurfaceId id) override;
     void present(SurfaceId id, const PixelView& buffer, Rect dirty) override;
+    std::string native_id(SurfaceId id) override;
 
     uint32_t read_pixel(Point p) override;
     bool read_rect(Rect rect, uint32_t* out, int stride) override;

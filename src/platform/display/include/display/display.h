@@ -16,7 +16,9 @@
 //   2  the text is Unicode
 //   3  read_pixel reports a failed read as kNoPixel (until 2 it gave black);
 //      screen snapshots (snapshot_screen, prepare_snapshots)
-//   4  what desktops expect of a well-behaved window: the kinds of surface
+//   4  the native id of a surface, as other programs of the desktop name it
+//      (native_id)
+//   5  what desktops expect of a well-behaved window: the kinds of surface
 //      beyond Normal and Popup, a window icon of several sizes (set_icons),
 //      the user's time that focus requests carry (user_time,
 //      note_user_time), moves handed to the desktop (begin_move), and the
@@ -33,7 +35,7 @@
 
 namespace dw::display {
 
-inline constexpr int kInterfaceVersion = 4;
+inline constexpr int kInterfaceVersion = 5;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -199,6 +201,11 @@ class Display {
     virtual void restore_surface(SurfaceId) {}
     // Puts the dirty rectangle (surface coordinates) of the buffer on the screen.
     virtual void present(SurfaceId id, const PixelView& buffer, Rect dirty) = 0;
+    // How other programs of the desktop name the surface, in the form that
+    // desktop services take for the window they should stand over (the
+    // kind of window system, a colon, its own id for the window); empty
+    // when they have no way to name it.
+    virtual std::string native_id(SurfaceId) { return {}; }
 
     // Screen reads: what the screen shows, other applications included.
     // One pixel; kNoPixel off the screen or when the screen cannot be read.

@@ -554,6 +554,15 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL BringWindowToTop(HWND hwnd);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
 
+// ---- The native id of a window (this layer's own, not Win32) ----
+// Copies the name by which other programs of the desktop know the
+// top-level window of hwnd, in the form desktop services take for the
+// window they should stand over ("x11:" and the X window's id in hex), and
+// returns its length; 0, with an empty string, when the window or the
+// desktop has none. As GetWindowTextA, it copies at most size - 1
+// characters and a terminating zero.
+int GetNativeWindowId(HWND hwnd, LPSTR buffer, int size);
+
 // ---- Messages ----
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT flags, UINT timeout,

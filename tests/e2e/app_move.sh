@@ -1,6 +1,6 @@
 # Moving the main window by its caption: a quick flick moves it the whole
-# way, and a manager that moves windows itself (openbox) is handed the move,
-# so that its edge resistance applies.
+# way, and a manager that moves windows itself (openbox) is handed the move
+# once the pointer moves, so that its edge resistance applies.
 source "$(dirname "$0")/app_lib.sh"
 
 start_x 1024x768
@@ -20,15 +20,15 @@ xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx + 80)) $((cy + 40)) mo
 wait_until 5 "the window to follow the flick" at "$((x + 80)) $((y + 40))"
 
 if [ "$MODE" = openbox ]; then
-    # Held on the caption, the move is the manager's from the press on; it
-    # keeps the window from passing the screen's left edge.
+    # Held on the caption and moved a little, the move is the manager's
+    # from there on; it keeps the window from passing the screen's left edge.
     read -r x y <<<"$(place)"
     cx=$((x + 100)) cy=$((y + 3 + 9))
-    xdotool mousemove "$cx" "$cy" mousedown 1
+    xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx - 10)) "$cy"
     wait_until 5 "the move handed to the manager" client_said watcher \
-        "^message _NET_WM_MOVERESIZE $w $cx $cy 8 1 1\$"
+        "^message _NET_WM_MOVERESIZE $w $((cx - 10)) $cy 8 1 1\$"
     for step in 1 2 3 4; do
-        xdotool mousemove $((cx - (x + 10) * step / 4)) "$cy"
+        xdotool mousemove $((cx - 10 - x * step / 4)) "$cy"
     done
     xdotool mouseup 1
     wait_until 5 "the manager to stop the window at the edge" at "0 $y"

@@ -69,10 +69,12 @@ TEST(Move, TheWindowFollowsThePointerFromThePress) {
     }
 }
 
-// A desktop that moves windows takes the move over from where the pointer
-// is; the window has followed the pointer so far. The system menu's Move,
-// by the keyboard, stays the window system's.
-TEST(Move, TheDesktopMovesTheWindowWhenItCan) {
+// A desktop that moves windows takes the move over once the pointer has
+// moved past the drag distance, from where it is then; the window has
+// followed it so far. A click on the caption moves nothing and hands
+// nothing over, and the system menu's Move, by the keyboard, stays the
+// window system's.
+TEST(Move, TheDesktopTakesTheMoveOverOnceThePointerMoves) {
     Harness h;
     std::vector<UINT> seen;
     HWND w =
@@ -86,6 +88,14 @@ TEST(Move, TheDesktopMovesTheWindowWhenItCan) {
     d.set_desktop_moves(true);
     h.move_to(kCaption.x, kCaption.y);
     d.inject_button(1, true);
+    d.inject_button(1, false);
+    h.pump();
+    EXPECT_TRUE(d.move_requests().empty()) << "a click";
+    EXPECT_EQ(text(h.window_rect(w)), moved(kPlace, 0, 0));
+    seen.clear();
+
+    d.inject_button(1, true);
+    d.inject_pointer_move({kCaption.x + 2, kCaption.y}); // within the drag distance
     d.inject_pointer_move({kCaption.x + 30, kCaption.y});
     h.pump();
     ASSERT_EQ(d.move_requests().size(), 1u);
@@ -94,8 +104,9 @@ TEST(Move, TheDesktopMovesTheWindowWhenItCan) {
     EXPECT_EQ(text(h.window_rect(w)), moved(kPlace, 30, 0));
     EXPECT_GE(GetKeyState(VK_LBUTTON), 0) << "the release is the desktop's now";
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_TRUE(seen.empty()) << "no move loop of our own";
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
 
+    seen.clear();
     h.script({[&] { h.key(VK_RIGHT); }, [&] { h.key(VK_RETURN, '\r'); }});
     SendMessageA(w, WM_SYSCOMMAND, SC_MOVE, 0);
     EXPECT_TRUE(h.script_done());

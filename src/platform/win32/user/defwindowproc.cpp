@@ -208,7 +208,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCLBUTTONDOWN:
         switch (wp) {
         case HTCAPTION:
-            move_by_caption(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            run_move_loop(*w, false, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
             return 0;
         case HTSYSMENU:
             PostMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lp);

@@ -12,12 +12,10 @@ void paint_frame(Window& w, HDC hdc);
 LRESULT frame_hit_test(Window& w, POINT screen);
 void open_system_menu(Window& w, POINT screen, bool from_keyboard);
 // Lets the user move the window with the keyboard (SC_MOVE), or with the
-// mouse from a press on the caption at `press` (screen coordinates);
-// returns when the move ends.
+// mouse from a press on the caption at `press` (screen coordinates), which
+// the desktop takes over when it can; returns when the move ends, or is
+// the desktop's.
 void run_move_loop(Window& w, bool from_keyboard, POINT press = {});
-// A press on the caption at `press`: the desktop moves the window when it
-// can (its snapping then applies), else the move loop runs.
-void move_by_caption(Window& w, POINT press);
 
 // painting.cpp
 // A WM_PAINT for the first window (in z-order, parents before children)

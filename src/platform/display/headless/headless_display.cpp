@@ -210,14 +210,14 @@ void HeadlessDisplay::warp_pointer(Point p) {
 }
 
 // As a manager takes it: from where the pointer is, the surface first
-// following what the pointer did since the press.
-bool HeadlessDisplay::begin_move(SurfaceId id, Point press, int button) {
+// following what the pointer did since `from`.
+bool HeadlessDisplay::begin_move(SurfaceId id, Point from, int button) {
     Surface* s = find(id);
     if (!s || !m_desktop_moves)
         return false;
-    if (m_pointer != press) {
+    if (m_pointer != from) {
         Rect r = s->params.rect;
-        const int dx = m_pointer.x - press.x, dy = m_pointer.y - press.y;
+        const int dx = m_pointer.x - from.x, dy = m_pointer.y - from.y;
         r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
         move_surface(id, r);
         push({.type = EventType::Moved, .surface = id, .rect = r});

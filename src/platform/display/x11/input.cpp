@@ -328,10 +328,10 @@ void X11Display::set_cursor(SurfaceId id, Cursor c) {
 
 // EWMH: the client gives up its grab (the press's own) so that the manager
 // can take the pointer, and names the point the move starts from. That is
-// where the pointer is now: a quick drag may have moved it since the press,
-// and the window follows that part first, or the manager, which moves by
-// the motion it sees itself, would lose it.
-bool X11Display::begin_move(SurfaceId id, Point press, int button) {
+// where the pointer is now: it may have moved on since the motion the
+// window followed last, and the window follows that part first, or the
+// manager, which moves by the motion it sees itself, would lose it.
+bool X11Display::begin_move(SurfaceId id, Point from, int button) {
     Surface* s = find(id);
     if (!s || !alive() || !s->mapped || !is_managed(s->params.kind) || button < 1 || button > 3 ||
         !wm_supports(m_atoms._NET_WM_MOVERESIZE))
@@ -343,10 +343,9 @@ bool X11Display::begin_move(SurfaceId id, Point press, int button) {
     if (!XQueryPointer(m_dpy, m_root, &root, &child, &x, &y, &wx, &wy, &mask) || trap.failed() ||
         !(mask & (Button1Mask << (button - 1))))
         return false;
-    if (x != press.x || y != press.y) {
+    if (x != from.x || y != from.y) {
         Rect r = s->params.rect;
-        r = {r.left + x - press.x, r.top + y - press.y, r.right + x - press.x,
-             r.bottom + y - press.y};
+        r = {r.left + x - from.x, r.top + y - from.y, r.right + x - from.x, r.bottom + y - from.y};
         move_surface(id, r);
         push({.type = EventType::Moved, .surface = id, .rect = r});
     }

@@ -93,7 +93,7 @@ class X11Display final : public dw::display::Display {
     bool grab_pointer(SurfaceId id) override;
     void ungrab_pointer() override;
     void set_cursor(SurfaceId id, Cursor c) override;
-    bool begin_move(SurfaceId id, Point press, int button) override;
+    bool begin_move(SurfaceId id, Point from, int button) override;
 
     bool register_hotkey(int id, unsigned modifiers, unsigned vk) override;
     void unregister_hotkey(int id) override;

@@ -229,12 +229,13 @@ class Display {
     virtual void ungrab_pointer() {}
     virtual void set_cursor(SurfaceId, Cursor) {}
     // Hands a move by the pointer to the desktop, whose snapping and edge
-    // resistance then apply: the user pressed `button` at `press` (screen
-    // coordinates) on the surface's caption. When the pointer has moved
-    // since, the surface follows at once (reported as Moved). False when
-    // the desktop cannot move it (no manager that takes such requests) or
-    // the button is no longer held: the window system moves it itself.
-    virtual bool begin_move(SurfaceId /*id*/, Point /*press*/, int /*button*/) { return false; }
+    // resistance then apply: the user drags the surface by its caption,
+    // holding `button`, and the surface has followed the pointer up to
+    // `from` (screen coordinates). When the pointer has moved on since,
+    // the surface follows at once (reported as Moved). False when the
+    // desktop cannot move it (no manager that takes such requests) or the
+    // button is no longer held: the window system moves it itself.
+    virtual bool begin_move(SurfaceId /*id*/, Point /*from*/, int /*button*/) { return false; }
 
     // Global hotkeys; false when the key combination is taken.
     virtual bool register_hotkey(int id, unsigned modifiers, unsigned vk) = 0;

@@ -50,7 +50,7 @@ class HeadlessDisplay : public Display {
     bool grab_pointer(SurfaceId id) override;
     void ungrab_pointer() override { m_grab = kNoSurface; }
     void set_cursor(SurfaceId, Cursor c) override { m_cursor = c; }
-    bool begin_move(SurfaceId id, Point press, int button) override;
+    bool begin_move(SurfaceId id, Point from, int button) override;
 
     bool register_hotkey(int id, unsigned modifiers, unsigned vk) override;
     void unregister_hotkey(int id) override;

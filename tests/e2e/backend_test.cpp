@@ -133,6 +133,30 @@ TEST_F(X11Backend, WaitEndsOnWakeExtraFdOrTimeout) {
     EXPECT_GE(m_display->now_ms(), 1u);
 }
 
+// A launcher's id is the program's alone: the programs it starts do not
+// inherit it. Its time is the user's time of the launch; ids a launcher
+// would not make are dropped.
+TEST_F(X11Backend, TheLaunchIdLeavesTheEnvironmentAndItsTimeIsTheUsers) {
+    struct Case {
+        const char* id;
+        uint32_t time;
+    } cases[] = {
+        {"panel-42-host-dyewell-0_TIME98765", 98765},
+        {"a_TIME1_TIME4294967295", 4294967295u},
+        {"no-time", 0},
+        {"_TIME4294967296", 0},
+        {"bad\x01id_TIME5", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ::setenv("DESKTOP_STARTUP_ID", c.id, 1);
+        auto d = create_x11_display(m_server.name().c_str());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(::getenv("DESKTOP_STARTUP_ID"), nullptr);
+        EXPECT_EQ(d->user_time(), c.time);
+    }
+}
+
 TEST_F(X11Backend, BadArgumentsFailQuietly) {
     const SurfaceId unknown = 999;
     m_display->show_surface(unknown, true);

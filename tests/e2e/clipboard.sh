@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The CLIPBOARD selection: our UTF-8 text as UTF-8, Latin-1 and compound
-# text, large texts in pieces (INCR) both ways, another owner's text in each
-# type read back as UTF-8, losing ownership, and the hand-over to a
-# clipboard manager at exit.
+# The CLIPBOARD selection: our UTF-8 text as UTF-8, Latin-1, compound text
+# and the MIME types of text, large texts in pieces (INCR) both ways,
+# another owner's text in each type read back as UTF-8, losing ownership,
+# and the hand-over to a clipboard manager at exit. The PRIMARY selection
+# beside it.
 source "$(dirname "$0")/lib.sh"
 start_x 800x600
 start_probe p
@@ -17,8 +18,12 @@ expect p clip-set "$cafe" -- clip-set
 # TEXT lets the owner choose: UTF-8 here, since the text has a character
 # Latin-1 lacks.
 [ "$(clip_hex -t TEXT)" = "$cafe" ] || fail "TEXT is $(clip_hex -t TEXT)"
+# The MIME types: UTF-8 where it says so; plain text has no character set,
+# so it is ASCII, as the toolkits send it.
+[ "$(clip_hex -t 'text/plain;charset=utf-8')" = "$cafe" ] || fail "text/plain;charset=utf-8"
+[ "$(clip_hex -t text/plain)" = "$(hex 'caf? ? 10')" ] || fail "text/plain is $(clip_hex -t text/plain)"
 targets=$(xclip -selection clipboard -o -t TARGETS)
-for t in TARGETS UTF8_STRING STRING TEXT COMPOUND_TEXT; do
+for t in TARGETS UTF8_STRING STRING TEXT COMPOUND_TEXT 'text/plain;charset=utf-8' text/plain; do
     grep -qx "$t" <<<"$targets" || fail "target $t not offered"
 done
 xclip -selection clipboard -o -t COMPOUND_TEXT >"$OUT/cafe.ctext"
@@ -66,6 +71,22 @@ wait_until 10 "the large text from xclip" owner_is_xclip
 cmp "$OUT/big.txt" "$OUT/big.in" || fail "large text read differs"
 kill "$xclip_pid"
 wait_until 10 "the clipboard to be empty" eval 'ask p clip-get; [ "$REPLY" = "clip none" ]'
+
+# PRIMARY, the text last selected, beside the clipboard: ours while we
+# have a selection, gone when we give it up, and another program's read.
+expect p clip-set "$(hex clip)" -- clip-set
+expect p primary-set "$(hex $'sel\xc3\xa9cted')" -- primary-set
+[ "$(xclip -selection primary -o | od -An -v -tx1 | tr -d ' \n')" = "$(hex $'sel\xc3\xa9cted')" ] ||
+    fail "PRIMARY is $(xclip -selection primary -o)"
+grep -qx 'text/plain;charset=utf-8' <<<"$(xclip -selection primary -o -t TARGETS)" ||
+    fail "PRIMARY's targets"
+expect p primary-set "$(hex again)" -- primary-set
+[ "$(xclip -selection primary -o)" = again ] || fail "the selection's new text"
+expect p primary-drop -- primary-drop
+xclip -selection primary -o >/dev/null 2>&1 && fail "PRIMARY still ours"
+printf 'from xclip' | xclip -selection primary -i
+expect p primary-get -- primary "$(hex 'from xclip')"
+[ "$(xclip -selection clipboard -o)" = clip ] || fail "the clipboard went with PRIMARY"
 
 # At exit the text goes to a clipboard manager and outlives the program.
 start_client keeper clipboard-manager

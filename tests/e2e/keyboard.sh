@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keys as the window system gets them: Win32 virtual keys, the Unicode
 # character the key types (control characters with Ctrl), the modifier
-# state, Num Lock on the keypad, and held keys repeating as presses only.
+# state, Num Lock on the keypad, other layouts than US, and held keys
+# repeating as presses only.
 source "$(dirname "$0")/lib.sh"
 start_x 800x600
 start_probe p
@@ -43,6 +44,24 @@ xdotool key Num_Lock
 mark p
 xdotool key KP_End
 wait_event p "key-down surface=1 vk=23 ch=00 mods=0"
+
+# Layouts: the active one decides the key. A key whose active layout gives
+# it no Latin letter (Russian here) has its letter's virtual key from the
+# next layout, as Win32 gives it, and Ctrl with it types that letter's
+# control character; German and French keys are their own letters.
+layout_cases=(
+    "ru,us Cyrillic_er 48 440 0" "ru,us alt+Cyrillic_er 48 440 1" "ru,us ctrl+Cyrillic_es 43 03 2"
+    "ru,us Cyrillic_yu be 44e 0" "ru,us 5 35 35 0"
+    "de z 5a 7a 0" "de y 59 79 0" "de odiaeresis 00 f6 0" "fr a 41 61 0" "fr q 51 71 0"
+)
+for c in "${layout_cases[@]}"; do
+    set -- $c
+    [ "$(setxkbmap -query | sed -n 's/^layout: *//p')" = "$1" ] || setxkbmap -layout "$1"
+    mark p
+    xdotool key "$2"
+    wait_event p "key-down surface=1 vk=$3 ch=$4 mods=$5 repeat=0" 5
+done
+setxkbmap -layout us
 
 # A held key repeats as presses, with no release until it is let go.
 mark p

@@ -229,6 +229,20 @@ probe_pixel() {
 # hex TEXT: the bytes of TEXT (taken as raw bytes) in lower-case hex.
 hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
 
+# client_said NAME REGEX: a line of a client's output matches.
+client_said() { grep -qE "$2" "$OUT/$1.out"; }
+
+# server_time WATCHER: the X server's clock now, read as the time of a root
+# property change that a watch-root client reports.
+clock_lines() { grep -c '^property DW_E2E_CLOCK ' "$OUT/$1.out" || true; }
+server_time() {
+    local n
+    n=$(clock_lines "$1")
+    xprop -root -f DW_E2E_CLOCK 32c -set DW_E2E_CLOCK "$n"
+    wait_until 10 "the server's time" eval "((\$(clock_lines $1) > $n))"
+    grep '^property DW_E2E_CLOCK ' "$OUT/$1.out" | tail -n 1 | cut -d' ' -f3
+}
+
 # start_client NAME ARGS...: an xclient stand-in; waits for its "ready".
 start_client() {
     local name=$1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A surface appears where it was asked, at its size, without the window
 # manager's decoration, with the properties a desktop reads; it keeps its
-# pixels when another window passes over it; owned and popup surfaces.
+# pixels when another window passes over it; owned, dialog, popup, tooltip
+# and menu surfaces.
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768
 start_wm
@@ -111,6 +112,22 @@ if [ "$MODE" = openbox ]; then
     wait_event p "moved 4 430 300 590 410"
 fi
 expect p destroy 4 -- destroy
+
+# The other kinds: a dialog of its own kind is transient for its owner too;
+# tooltips and menus are override-redirect, each with its type.
+expect p create 600 250 120 90 00aa44 dialog owner=1 title="$(hex Dialog)" -- created 5
+d=$(window_of Dialog)
+prop "$d" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$w")" || fail "the dialog is not transient"
+[ "$(prop "$d" _NET_WM_WINDOW_TYPE)" = _NET_WM_WINDOW_TYPE_DIALOG ] || fail "dialog type"
+for kind in tooltip:6:TOOLTIP menu:7:POPUP_MENU; do
+    IFS=: read -r name id type <<<"$kind"
+    expect p create 20 $((400 + id * 20)) 60 15 2244ff "$name" title="$(hex "$name")" -- created "$id"
+    k=$(window_of "$name")
+    [ "$(wininfo "$k" "Override Redirect State")" = yes ] || fail "the $name is managed"
+    [ "$(prop "$k" _NET_WM_WINDOW_TYPE)" = "_NET_WM_WINDOW_TYPE_$type" ] || fail "$name type"
+    expect p destroy "$id" -- destroy
+done
+expect p destroy 5 -- destroy
 
 # Another window covers part of the surface and goes away: the exposed part
 # shows our pixels again, repainted by the backend from the last frame.

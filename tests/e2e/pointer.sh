@@ -61,4 +61,24 @@ no_event p "button-down surface=1 x=610"
 expect p show 1 0 -- show
 wait_map "$w" IsUnMapped
 expect p grab 1 -- grab fail
+
+# A move handed to a manager: not without one, nor with the button up. A
+# manager that has not taken the pointer when the button comes up (here one
+# that never does) has the move cancelled, and the surface goes where the
+# pointer went.
+expect p show 1 1 -- show
+wait_map "$w" IsViewable
+expect p begin-move 1 150 110 -- begin-move fail
+start_client watcher watch-root
+start_client manager says-wm
+xdotool mousemove 150 110
+expect p begin-move 1 150 110 -- begin-move fail
+xdotool mousedown 1
+expect p begin-move 1 150 110 -- begin-move ok
+wait_until 5 "the move handed over" client_said watcher "^message _NET_WM_MOVERESIZE $w 150 110 8 1 1\$"
+mark p
+xdotool mousemove 200 130 mouseup 1
+wait_until 5 "the move cancelled" client_said watcher "^message _NET_WM_MOVERESIZE $w 200 130 11 1 1\$"
+wait_event p "moved 1 150 120 450 320"
+no_event p "button-up"
 echo PASS

@@ -5,18 +5,22 @@
 // so that any bytes (malformed ones too) survive; key characters are code
 // points, also in hex.
 //
-//   create X Y W H RRGGBB [topmost] [popup] [owner=ID] [title=HEX]  -> created ID
+//   create X Y W H RRGGBB [topmost] [popup|dialog|tooltip|menu] [owner=ID] [title=HEX]
+//                                                                   -> created ID
 //   show ID 0|1 | move ID X Y W H | raise ID | topmost ID 0|1 | activate ID
 //   below ID OTHER TOPMOST | icon ID | moves ID W H X1 Y1 X2 Y2... | iconify-restore ID
 //   iconify ID | restore ID | destroy ID | title ID HEX | cursor ID NAME
 //   grab ID -> grab ok|fail        ungrab
+//   begin-move ID X Y -> begin-move ok|fail (the button pressed at X Y)
 //   pixel X Y -> pixel RRGGBB|none rect X Y W H -> rect RRGGBB...
 //   snapshot -> snapshot RRGGBB... (the whole screen)   prepare 0|1
 //   warp X Y | pointer -> pointer X Y
 //   screen | workarea -> L T R B   dpi -> dpi N
 //   hotkey ID MODS VK -> hotkey ok|fail      unhotkey ID
 //   clip-set HEX | clip-fill N | clip-get -> clip HEX|none
-//   clip-save PATH -> clip-save N|none | sync | beep | quit
+//   clip-save PATH -> clip-save N|none
+//   primary-set HEX | primary-drop | primary-get -> primary HEX|none
+//   sync | beep | quit
 //
 // A surface is its colour with a one-pixel border of the inverse colour, so
 // that a screenshot shows exactly where its edges are.
@@ -172,6 +176,12 @@ bool run(Display& d, const std::string& line) {
                 p.topmost = true;
             else if (opt == "popup")
                 p.kind = SurfaceKind::Popup;
+            else if (opt == "dialog")
+                p.kind = SurfaceKind::Dialog;
+            else if (opt == "tooltip")
+                p.kind = SurfaceKind::Tooltip;
+            else if (opt == "menu")
+                p.kind = SurfaceKind::Menu;
             else if (opt.rfind("owner=", 0) == 0)
                 p.owner = static_cast<SurfaceId>(std::stoul(opt.substr(6)));
             else if (opt.rfind("title=", 0) == 0)
@@ -269,6 +279,10 @@ bool run(Display& d, const std::string& line) {
     } else if (cmd == "grab") {
         in >> id;
         std::printf("grab %s\n", d.grab_pointer(id) ? "ok" : "fail");
+    } else if (cmd == "begin-move") {
+        int x, y;
+        in >> id >> x >> y;
+        std::printf("begin-move %s\n", d.begin_move(id, {x, y}, 1) ? "ok" : "fail");
     } else if (cmd == "ungrab") {
         d.ungrab_pointer();
         std::printf("ungrab\n");
@@ -363,6 +377,17 @@ bool run(Display& d, const std::string& line) {
         } else {
             std::printf("clip-save none\n");
         }
+    } else if (cmd == "primary-set") {
+        std::string hex;
+        in >> hex;
+        d.publish_primary(bytes_of(hex));
+        std::printf("primary-set\n");
+    } else if (cmd == "primary-drop") {
+        d.withdraw_primary();
+        std::printf("primary-drop\n");
+    } else if (cmd == "primary-get") {
+        const auto text = d.read_primary();
+        std::printf("primary %s\n", text ? hex_of(*text).c_str() : "none");
     } else if (cmd == "sync") {
         // A screen read is a round trip: after it, the server has handled
         // everything sent so far, and the events it caused are here.

@@ -45,6 +45,25 @@ mark p
 xdotool mousemove 450 150 click 1
 wait_event p "activated 2"
 
+if [ "$MODE" = openbox ]; then
+    # Focus requests come from an application (source 1), never from a
+    # pager, with the time of the user's last input to the program, which
+    # the window also names (_NET_WM_USER_TIME): a manager that prevents
+    # focus stealing refuses them once the user has turned elsewhere.
+    start_client watcher watch-root
+    clicked=$(prop "$w2" _NET_WM_USER_TIME)
+    [ -n "$clicked" ] || fail "no _NET_WM_USER_TIME after a click"
+    mark p
+    xdotool mousemove 650 530 click 1
+    wait_event p "deactivated 2"
+    [ "$(prop "$w2" _NET_WM_USER_TIME)" = "$clicked" ] || fail "another program's input counted"
+    expect p activate 2 -- activate
+    wait_until 10 "the request for Two" client_said watcher \
+        "^message _NET_ACTIVE_WINDOW $w2 1 $clicked 0 0 0\$"
+    client_said watcher "^message _NET_ACTIVE_WINDOW $w2 2 " && fail "a request as a pager"
+    wait_until 10 "Two to have the focus" has_focus "$w2"
+fi
+
 mark p
 expect p iconify 1 -- iconify
 wait_event p "iconified 1"

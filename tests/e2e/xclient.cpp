@@ -7,6 +7,18 @@
 //   xclient clipboard-manager owns CLIPBOARD_MANAGER and, when asked to
 //                             SAVE_TARGETS, copies the CLIPBOARD text and
 //                             serves it itself from then on
+//   xclient says-wm           a window manager in name only: it announces
+//                             itself (_NET_SUPPORTING_WM_CHECK) with
+//                             _NET_WM_MOVERESIZE among what it supports, and
+//                             then does nothing at all (a manager too busy
+//                             to take the pointer in time)
+//   xclient watch-root        what a manager and a launcher hear on the root
+//                             window: prints each client message sent there,
+//                             "message TYPE WINDOW L0 L1 L2 L3 L4" (decimal),
+//                             each startup notification message whole,
+//                             "startup TEXT", and each change of a root
+//                             property with its server time, "property NAME
+//                             TIME" (a test's way to read the server's clock)
 //
 // Each prints "ready" (or "failed") once set up, then runs until killed or
 // until its standard input closes.
@@ -17,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -155,12 +168,72 @@ int clipboard_manager() {
     return 0;
 }
 
+int says_wm() {
+    Window w = XCreateSimpleWindow(g_dpy, g_root, -10, -10, 1, 1, 0, 0, 0);
+    const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+    XChangeProperty(g_dpy, w, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&w), 1);
+    Atom supported[] = {atom("_NET_WM_MOVERESIZE")};
+    XChangeProperty(g_dpy, g_root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(supported), 1);
+    XChangeProperty(g_dpy, g_root, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&w), 1);
+    XSync(g_dpy, False);
+    std::printf("ready\n");
+    serve([](XEvent&) {});
+    return 0;
+}
+
+int watch_root() {
+    XSelectInput(g_dpy, g_root, SubstructureNotifyMask | PropertyChangeMask);
+    const Atom begin = atom("_NET_STARTUP_INFO_BEGIN"), more = atom("_NET_STARTUP_INFO");
+    XSync(g_dpy, False);
+    std::printf("ready\n");
+    // Startup messages come in pieces of 20 bytes from one window each,
+    // up to a zero byte.
+    std::map<Window, std::string> pieces;
+    serve([&](XEvent& ev) {
+        if (ev.type == PropertyNotify) {
+            char* name = XGetAtomName(g_dpy, ev.xproperty.atom);
+            std::printf("property %s %lu\n", name ? name : "?", ev.xproperty.time);
+            if (name)
+                XFree(name);
+            return;
+        }
+        if (ev.type != ClientMessage)
+            return;
+        const XClientMessageEvent& m = ev.xclient;
+        if ((m.message_type == begin || m.message_type == more) && m.format == 8) {
+            std::string& text = pieces[m.window];
+            if (m.message_type == begin)
+                text.clear();
+            for (int i = 0; i < 20; ++i) {
+                if (m.data.b[i] == 0) {
+                    std::printf("startup %s\n", text.c_str());
+                    pieces.erase(m.window);
+                    return;
+                }
+                text += m.data.b[i];
+            }
+            return;
+        }
+        char* name = XGetAtomName(g_dpy, m.message_type);
+        std::printf("message %s %lu %ld %ld %ld %ld %ld\n", name ? name : "?", m.window,
+                    m.data.l[0], m.data.l[1], m.data.l[2], m.data.l[3], m.data.l[4]);
+        if (name)
+            XFree(name);
+    });
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     g_dpy = XOpenDisplay(nullptr);
     if (!g_dpy || argc < 2) {
-        std::fprintf(stderr, "usage: xclient dock HEIGHT | grab-key | clipboard-manager\n");
+        std::fprintf(stderr,
+                     "usage: xclient dock HEIGHT | grab-key | clipboard-manager | watch-root | "
+                     "says-wm\n");
         return 2;
     }
     g_root = DefaultRootWindow(g_dpy);
@@ -171,5 +244,9 @@ int main(int argc, char** argv) {
         return grab_key();
     if (!std::strcmp(argv[1], "clipboard-manager"))
         return clipboard_manager();
+    if (!std::strcmp(argv[1], "watch-root"))
+        return watch_root();
+    if (!std::strcmp(argv[1], "says-wm"))
+        return says_wm();
     return 2;
 }

@@ -227,3 +227,23 @@ TEST_F(Editing, SliderStripsFollowTheChannelRule) {
     EXPECT_EQ(h.client_pixel(red, channel.left + 3, channel.bottom - 3),
               CColorSlider::StripColor(0xFF, len, len - 3));
 }
+
+// With a Cyrillic layout the keys type letters that the code page lacks;
+// as mnemonics they stand for their Latin letters (their virtual keys), as
+// a typed character they are nothing.
+TEST_F(Editing, KeysOfANonLatinLayoutWorkAsMnemonicsByTheirLatinLetter) {
+    constexpr unsigned kEr = 0x0440, kEs = 0x0441; // the letters on the H and C keys
+    type_into(IDC_RED_EDIT, "255");
+    h.key('H', kEr, dw::display::kModAlt);
+    EXPECT_TRUE(checked(IDC_HEXADECIMAL)) << "Alt+H";
+    h.key('C', kEs, dw::display::kModAlt);
+    EXPECT_EQ(h.display().read_clipboard().value_or("?"), "FF0000") << "Alt+C";
+    focus(IDC_RED_EDIT);
+    h.key('H', kEr);
+    EXPECT_EQ(text(IDC_RED_EDIT), "FF") << "typed into a field, the letter is nothing";
+    EXPECT_TRUE(checked(IDC_HEXADECIMAL));
+    // Where the focus takes no characters, the letter alone is a mnemonic.
+    focus(IDC_RESET);
+    h.key('H', kEr);
+    EXPECT_FALSE(checked(IDC_HEXADECIMAL));
+}

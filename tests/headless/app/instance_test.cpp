@@ -5,6 +5,7 @@
 #include "main_window.h"
 
 #include "app/instance.h"
+#include "win32/internal/testing.h"
 
 TEST_F(MainWindow, ASecondStartRestoresTheRunningMainWindowAndEnds) {
     // The number both sides use is the one the name gives any process.
@@ -34,4 +35,22 @@ TEST_F(MainWindow, ASecondStartRestoresTheRunningMainWindowAndEnds) {
     EXPECT_EQ(::GetActiveWindow(), wnd());
     EXPECT_EQ(theApp.m_pMainWnd, dlg.get()) << "a second start makes no main window of its own";
     ::CloseHandle(running);
+}
+
+// A second start's SetForegroundWindow reaches the window while it is still
+// minimised, when it cannot take the focus; a manager that restores a window
+// it is asked to activate reports the restore after the focus, and the
+// second start, finding it no longer iconic, calls no ShowWindow. The
+// keyboard must still reach the window: Escape ends it.
+TEST_F(MainWindow, AWindowActivatedWhileMinimisedTakesTheFocusWhenTheDesktopRestoresIt) {
+    ::ShowWindow(wnd(), SW_MINIMIZE);
+    h.pump();
+    ASSERT_TRUE(::IsIconic(wnd()));
+    ::SetForegroundWindow(wnd());
+    h.display().desktop_restore(dw::user::surface_of(wnd()));
+    h.pump();
+    ASSERT_FALSE(::IsIconic(wnd()));
+    EXPECT_TRUE(::IsChild(wnd(), ::GetFocus()));
+    h.key(VK_ESCAPE, 0x1B);
+    EXPECT_FALSE(::IsWindowVisible(wnd()));
 }

@@ -4,7 +4,9 @@
 
 #include "controls/image_button.h"
 #include "dyewell_dialogs.h"
+#include "win32/internal/gdi_support.h"
 #include "win32/internal/session.h"
+#include "win32/internal/testing.h"
 
 using dw::test::Harness;
 
@@ -85,6 +87,32 @@ TEST_F(MainWindow, EnterNeverClosesAndEscapeDoes) {
     h.key(VK_ESCAPE, 0x1B);
     // A modeless dialog ended by IDCANCEL is hidden by EndDialog.
     EXPECT_FALSE(::IsWindowVisible(wnd()));
+}
+
+// The task list, the title bar and the switcher each take the size they
+// show; the resource's own pictures serve where it has the size.
+TEST_F(MainWindow, TheDesktopGetsTheIconAtThreeSizes) {
+    const auto& icons = h.display().surface_icons(dw::user::surface_of(wnd()));
+    ASSERT_EQ(icons.size(), 3u);
+    const int sizes[] = {16, 32, 48};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(sizes[i]);
+        EXPECT_EQ(icons[i].width, sizes[i]);
+        EXPECT_EQ(icons[i].height, sizes[i]);
+        HICON own =
+            static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME),
+                                            IMAGE_ICON, sizes[i], sizes[i], 0));
+        int w = 0, hgt = 0;
+        std::vector<uint32_t> argb;
+        ASSERT_TRUE(dw::gdi::icon_argb(own, w, hgt, argb));
+        if (w == sizes[i] && sizes[i] != 48)
+            EXPECT_EQ(icons[i].argb, argb) << "not the resource's own picture";
+        else
+            EXPECT_TRUE(std::any_of(icons[i].argb.begin(), icons[i].argb.end(), [](uint32_t p) {
+                return (p >> 24) == 255;
+            })) << "a scaled picture shows nothing";
+        ::DestroyIcon(own);
+    }
 }
 
 TEST_F(MainWindow, MinimisedPaintDrawsTheIconCentred) {

@@ -93,6 +93,7 @@ TEST(PopupMenu, KeyboardChoosesSkipsSeparatorsAndWraps) {
          0},
         {"Escape dismisses", {{VK_DOWN, 0}, {VK_ESCAPE, 0}}, 0, 0},
         {"a mnemonic chooses at once", {{'X', 'x'}}, kExit, 0},
+        {"a key of a non-Latin layout by its Latin letter", {{'X', 0x0447}}, kExit, 0},
         {"the mnemonic of a greyed item closes without a command", {{'S', 's'}}, 0, 0},
         {"an unknown letter beeps and keeps the menu", {{'Q', 'q'}, {'G', 'g'}}, kGrid, 1},
         {"Alt closes the menu", {{VK_MENU, 0}}, 0, 0},

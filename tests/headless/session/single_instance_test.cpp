@@ -3,6 +3,8 @@
 // registered message whose answer is its own number, and activation of the
 // window that answered.
 #include "session_test.h"
+
+#include "display/display.h"
 #include "win32/internal/session_seams.h"
 
 #include <poll.h>
@@ -47,7 +49,8 @@ void running_copy(ChildLink& link, bool minimised) {
         if (msg == query)
             return query;
         if (msg == report)
-            return 0x100 | (IsIconic(h) ? 1 : 0) | (GetActiveWindow() == h ? 2 : 0);
+            return 0x100 | (IsIconic(h) ? 1 : 0) | (GetActiveWindow() == h ? 2 : 0) |
+                   static_cast<LRESULT>(dw::display::current().user_time()) << 16;
         return 0;
     });
     if (minimised)
@@ -99,11 +102,15 @@ TEST(SessionHandshake, SecondCopyFindsActivatesAndRestoresTheFirst) {
     EXPECT_TRUE(IsWindow(found));
     EXPECT_TRUE(IsIconic(found));
     EXPECT_EQ(report_of(found), 0x101);
+    // Started by a launcher at 4321 on the desktop's clock: the running copy
+    // activates for that launch.
+    dw::display::current().note_user_time(4321);
     SetForegroundWindow(found);
     if (IsIconic(found))
         ShowWindow(found, SW_RESTORE);
     EXPECT_FALSE(IsIconic(found));
-    EXPECT_EQ(report_of(found), 0x102) << "restored and active";
+    EXPECT_EQ(report_of(found), 0x102 | LRESULT{4321} << 16)
+        << "restored and active, at the launch's time";
     CloseHandle(mutex);
 }
 

@@ -123,6 +123,49 @@ TEST_F(TrackbarTest, KeyboardNotifiesWithEndTrackOnKeyUp) {
     EXPECT_EQ(SendMessageA(t, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
 }
 
+TEST_F(TrackbarTest, TheWheelMovesALinePerNotchAndNotifiesLikeAKey) {
+    HWND t = make_slider();
+    SendMessageA(t, TBM_SETPOS, TRUE, 100);
+    SetFocus(t);
+    record(t);
+    log.only({WM_VSCROLL});
+    struct Case {
+        const char* what;
+        std::vector<int> deltas; // one wheel event each
+        std::vector<WORD> codes;
+        LRESULT after;
+    };
+    // Each from the position before it; away from the user is up, toward
+    // the minimum.
+    const Case cases[] = {
+        {"a notch away", {120}, {TB_LINEUP, TB_ENDTRACK}, 99},
+        {"a notch back", {-120}, {TB_LINEDOWN, TB_ENDTRACK}, 100},
+        {"two notches at once", {240}, {TB_LINEUP, TB_LINEUP, TB_ENDTRACK}, 98},
+        {"half notches add up", {60, 60}, {TB_LINEUP, TB_ENDTRACK}, 97},
+        {"and cancel out", {60, -60, -60, 60}, {}, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        for (int delta : c.deltas) {
+            h.display().inject_wheel(delta);
+            h.pump();
+        }
+        std::vector<Expected> want;
+        for (WORD code : c.codes)
+            want.push_back({"parent", WM_VSCROLL, kWparam, scroll(code)});
+        EXPECT_SEQUENCE(log, want);
+        EXPECT_EQ(pos(t), c.after);
+    }
+    // At the minimum the wheel cannot move it: only TB_ENDTRACK.
+    SendMessageA(t, TBM_SETPOS, TRUE, 0);
+    log.clear();
+    h.display().inject_wheel(120);
+    h.pump();
+    static const Expected kStuck[] = {{"parent", WM_VSCROLL, kWparam, MAKEWPARAM(TB_ENDTRACK, 0)}};
+    EXPECT_SEQUENCE(log, kStuck);
+}
+
 TEST_F(TrackbarTest, DraggingTheThumb) {
     HWND t = make_slider();
     SendMessageA(t, TBM_SETPOS, TRUE, 0);

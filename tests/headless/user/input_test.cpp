@@ -45,6 +45,8 @@ std::string name(UINT m) {
         return "CONTEXTMENU";
     case WM_MOUSEACTIVATE:
         return "MOUSEACTIVATE";
+    case WM_MOUSEWHEEL:
+        return "MOUSEWHEEL";
     default:
         return "";
     }
@@ -129,6 +131,25 @@ TEST(Mouse, DisabledChildLetsClicksThroughToItsParent) {
     h.click(r.left + 5, r.top + 5);
     EXPECT_EQ(std::count(log.begin(), log.end(), "c:LBUTTONDOWN"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "a:LBUTTONDOWN"), 1);
+}
+
+// Win32 sends the wheel to the focus wherever the pointer is; a window that
+// leaves it to DefWindowProc hands it to its parent, and so on up.
+TEST(Mouse, TheWheelGoesToTheFocusThenUpItsParents) {
+    Log log; // outlives the harness, whose teardown still logs
+    Harness h;
+    HWND a = create_test_window("a", kTop, {100, 100, 300, 300}, nullptr, logger(log, "a"));
+    HWND b = create_test_window("b", WS_CHILD | WS_VISIBLE, {0, 0, 100, 100}, a, logger(log, "b"));
+    HWND c = create_test_window("c", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, b, logger(log, "c"));
+    HWND other = create_test_window("other", kTop, {400, 100, 600, 300});
+    h.pump();
+    SetFocus(c);
+    h.move_to(500, 200); // over another window
+    log.clear();
+    h.display().inject_wheel(-120);
+    h.pump();
+    EXPECT_EQ(log, (Log{"c:MOUSEWHEEL", "b:MOUSEWHEEL", "a:MOUSEWHEEL"}));
+    DestroyWindow(other);
 }
 
 TEST(Mouse, CaptureGetsEverythingAndReportsItsChanges) {

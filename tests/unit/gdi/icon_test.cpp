@@ -5,6 +5,7 @@
 #include "win32/resources.h"
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -321,3 +322,121 @@ TEST(ImageLoading, Map3dColorsReplacesTheClassicGreys) {
 }
 
 } // namespace
+
+// An .ico file of 32-bit pictures, each drawn by its function of x and y.
+struct Drawn {
+    int size;
+    std::function<uint32_t(int, int)> argb;
+};
+std::vector<uint8_t> drawn_icon_file(const std::vector<Drawn>& pictures) {
+    std::vector<std::vector<uint8_t>> images;
+    for (const Drawn& d : pictures) {
+        std::vector<uint8_t> v;
+        header(v, d.size, 2 * d.size, 32, 0);
+        for (int y = d.size - 1; y >= 0; --y) // bottom-up
+            for (int x = 0; x < d.size; ++x)
+                put32(v, d.argb(x, y));
+        for (int i = 0; i < d.size * ((d.size + 31) / 32); ++i)
+            put32(v, 0); // the mask: alpha decides
+        images.push_back(v);
+    }
+    std::vector<uint8_t> v;
+    put16(v, 0);
+    put16(v, 1);
+    put16(v, uint16_t(images.size()));
+    uint32_t offset = uint32_t(6 + 16 * images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        v.insert(v.end(), {uint8_t(pictures[i].size), uint8_t(pictures[i].size), 0, 0});
+        put16(v, 1);
+        put16(v, 32);
+        put32(v, uint32_t(images[i].size()));
+        put32(v, offset);
+        offset += uint32_t(images[i].size());
+    }
+    for (auto& img : images)
+        v.insert(v.end(), img.begin(), img.end());
+    return v;
+}
+
+// Each picture a colour of its own, so that a picture shows where it came from.
+uint32_t tag(int size) {
+    return 0xFF000000u | uint32_t(size);
+}
+
+TEST(Icons, DesktopSizesComeFromTheFileOrTheNearestLargerPicture) {
+    struct Case {
+        const char* what;
+        std::vector<int> file;
+        // For 16, 32 and 48: the picture each comes from.
+        int from16, from32, from48;
+    };
+    const Case cases[] = {
+        {"every size in the file", {48, 16, 32}, 16, 32, 48},
+        {"a missing size from the next larger", {16, 64}, 16, 64, 64},
+        {"larger than the largest: the largest, scaled up", {16, 32}, 16, 32, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Drawn> drawn;
+        for (int s : c.file)
+            drawn.push_back({s, [s](int, int) { return tag(s); }});
+        const auto file = drawn_icon_file(drawn);
+        // Loaded from the resources at one size, the icon still has every
+        // picture of its resource.
+        const dw::res::BinaryResource resource{
+            dw::res::Type::Icon, {128, nullptr}, file.data(), file.size()};
+        const dw::res::Module module{nullptr, 0, nullptr, 0, nullptr, 0, &resource, 1};
+        const HINSTANCE instance = dw::res::allocate_instance();
+        dw::res::register_module(instance, &module);
+        HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(128));
+        const HICON icons[] = {icon};
+        const int sizes[] = {16, 32, 48};
+        const auto pictures = dw::gdi::desktop_icon_pictures(icons, sizes);
+        ASSERT_EQ(pictures.size(), 3u);
+        const int from[] = {c.from16, c.from32, c.from48};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(pictures[i].width, sizes[i]);
+            EXPECT_EQ(pictures[i].height, sizes[i]);
+            ASSERT_EQ(pictures[i].argb.size(), size_t(sizes[i] * sizes[i]));
+            EXPECT_EQ(pictures[i].argb[0], tag(from[i])) << sizes[i];
+        }
+        dw::res::register_module(instance, nullptr);
+    }
+}
+
+TEST(Icons, ScalingAveragesTheCoveredAreaWeightedByAlpha) {
+    // 32 pixels: opaque blue with a transparent red left half in the top
+    // half, so that the 16-pixel picture has opaque, transparent and
+    // half-covered pixels; the colour of the transparent pixels must not
+    // tint their neighbours.
+    const auto file = drawn_icon_file(
+        {{32, [](int x, int y) { return y < 16 && x < 16 ? 0x00FF0000u : 0xFF0000FFu; }}});
+    HICON icon = dw::gdi::icon_from_bytes(file, true, 0, 0, 0);
+    const HICON icons[] = {icon, icon}; // the same icon twice counts once
+    const int half[] = {16};
+    auto p = dw::gdi::desktop_icon_pictures(icons, half);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].argb[0], 0x00000000u);       // wholly transparent
+    EXPECT_EQ(p[0].argb[15 * 16], 0xFF0000FFu); // bottom left: opaque blue
+    // 15 pixels: the target pixel (7, 0) covers source columns 14.9 to 17.1,
+    // transparent red and opaque blue alike; it is blue, half covered.
+    const int odd[] = {15};
+    p = dw::gdi::desktop_icon_pictures(icons, odd);
+    ASSERT_EQ(p.size(), 1u);
+    const uint32_t mixed = p[0].argb[7];
+    EXPECT_EQ(mixed & 0xFFFFFF, 0x0000FFu) << std::hex << mixed;
+    EXPECT_NEAR(double(mixed >> 24), 255 * (17.0667 - 16) / 2.1333, 1.5);
+    DestroyIcon(icon);
+
+    // An icon made from pixels has only its own picture to scale.
+    std::vector<uint8_t> img = argb_image(4, 4, 0xFF00FF00);
+    HICON made = CreateIconFromResourceEx(img.data(), DWORD(img.size()), TRUE, 0x30000, 0, 0, 0);
+    const HICON one[] = {made};
+    const int sizes[] = {16, 32};
+    p = dw::gdi::desktop_icon_pictures(one, sizes);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[1].argb[32 * 32 - 1], 0xFF00FF00u);
+    DestroyIcon(made);
+    const HICON none[] = {nullptr};
+    EXPECT_TRUE(dw::gdi::desktop_icon_pictures(none, sizes).empty());
+}

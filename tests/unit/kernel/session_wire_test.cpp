@@ -77,6 +77,16 @@ TEST(SessionWire, MessagesRoundTripAndMalformedOnesAreRejected) {
     EXPECT_TRUE(decode_request(encode(show)));
     show.msg = 12;
     EXPECT_FALSE(decode_request(encode(show))) << "no such show command";
+    // SetForegroundWindow carries the caller's user time, a 32-bit server time.
+    Request foreground = show;
+    foreground.op = Op::SetForeground;
+    foreground.msg = 0;
+    foreground.wparam = 0xFFFFFFFF;
+    auto time = decode_request(encode(foreground));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->wparam, 0xFFFFFFFFu);
+    foreground.wparam = uint64_t{1} << 32;
+    EXPECT_FALSE(decode_request(encode(foreground))) << "no time is that large";
     EXPECT_FALSE(decode_request(std::span<const uint8_t>(good.data(), 63)));
     EXPECT_FALSE(decode_reply(good)) << "a request is no reply";
 }

@@ -87,6 +87,11 @@ void HeadlessDisplay::set_title(SurfaceId id, const std::string& title) {
         s->params.title = title;
 }
 
+void HeadlessDisplay::set_icons(SurfaceId id, std::span<const IconImage> images) {
+    if (Surface* s = find(id))
+        s->icons.assign(images.begin(), images.end());
+}
+
 // The program's own requests are obeyed silently: only activation changes
 // that the desktop makes itself are reported, so that an echo of an old
 // request can never undo a newer one.
@@ -118,6 +123,10 @@ void HeadlessDisplay::restore_surface(SurfaceId id) {
         return;
     s->iconified = false;
     push({.type = EventType::Restored, .surface = id});
+}
+
+void HeadlessDisplay::desktop_restore(SurfaceId id) {
+    restore_surface(id);
 }
 
 void HeadlessDisplay::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
@@ -200,6 +209,24 @@ void HeadlessDisplay::warp_pointer(Point p) {
     push({.type = EventType::PointerMove, .x = p.x, .y = p.y});
 }
 
+// As a manager takes it: from where the pointer is, the surface first
+// following what the pointer did since `from`.
+bool HeadlessDisplay::begin_move(SurfaceId id, Point from, int button) {
+    Surface* s = find(id);
+    if (!s || !m_desktop_moves)
+        return false;
+    if (m_pointer != from) {
+        Rect r = s->params.rect;
+        const int dx = m_pointer.x - from.x, dy = m_pointer.y - from.y;
+        r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        move_surface(id, r);
+        push({.type = EventType::Moved, .surface = id, .rect = r});
+    }
+    m_grab = kNoSurface;
+    m_move_requests.push_back({id, m_pointer, button});
+    return true;
+}
+
 bool HeadlessDisplay::grab_pointer(SurfaceId id) {
     if (!find(id))
         return false;
@@ -221,10 +248,11 @@ void HeadlessDisplay::inject_pointer_move(Point p) {
 
 void HeadlessDisplay::inject_button(int button, bool down) {
     SurfaceId target = event_target(m_grab, surface_at(m_pointer));
-    // The desktop activates a normal window that is clicked, before the click.
+    // The desktop activates a window it manages that is clicked, before the
+    // click.
     if (down && !m_grab && target) {
         const Surface& s = *find(target);
-        if (s.params.kind == SurfaceKind::Normal)
+        if (is_managed(s.params.kind))
             desktop_activate(target);
     }
     push({.type = down ? EventType::ButtonDown : EventType::ButtonUp,
@@ -341,6 +369,19 @@ Rect HeadlessDisplay::surface_rect(SurfaceId id) const {
 std::string HeadlessDisplay::surface_title(SurfaceId id) const {
     const Surface* s = find(id);
     return s ? s->params.title : std::string{};
+}
+const std::vector<IconImage>& HeadlessDisplay::surface_icons(SurfaceId id) const {
+    static const std::vector<IconImage> none;
+    const Surface* s = find(id);
+    return s ? s->icons : none;
+}
+SurfaceKind HeadlessDisplay::surface_kind(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s ? s->params.kind : SurfaceKind::Normal;
+}
+SurfaceId HeadlessDisplay::surface_owner(SurfaceId id) const {
+    const Surface* s = find(id);
+    return s ? s->params.owner : kNoSurface;
 }
 
 } // namespace dw::display

@@ -1,6 +1,7 @@
-// The CLIPBOARD selection (ICCCM 2): owning it, answering requests for our
-// text, reading another owner's text, and handing ours to a clipboard
-// manager at exit so that it outlives the program.
+// The CLIPBOARD and PRIMARY selections (ICCCM 2): owning them, answering
+// requests for our text, reading another owner's text, and handing the
+// clipboard's to a clipboard manager at exit so that it outlives the
+// program. PRIMARY is the text last selected, which a middle click pastes.
 #include "x11_display.h"
 
 #include "errors.h"
@@ -62,30 +63,72 @@ std::optional<std::string> decode_text(::Display* dpy, Atom type, const Atoms& a
 }
 } // namespace
 
+X11Display::OwnedSelection* X11Display::owned_selection(Atom selection) {
+    if (selection == m_atoms.CLIPBOARD)
+        return &m_clipboard;
+    if (selection == XA_PRIMARY)
+        return &m_primary;
+    return nullptr;
+}
+
 void X11Display::publish_clipboard(const std::string& text) {
     if (!alive())
         return;
-    m_clip_text = text;
+    m_clipboard.text = text;
     const Time t = server_time();
     XSetSelectionOwner(m_dpy, m_atoms.CLIPBOARD, m_clip_window, t);
-    m_clip_owned = XGetSelectionOwner(m_dpy, m_atoms.CLIPBOARD) == m_clip_window;
-    if (m_clip_owned)
-        m_clip_time = t;
+    m_clipboard.owned = XGetSelectionOwner(m_dpy, m_atoms.CLIPBOARD) == m_clip_window;
+    if (m_clipboard.owned)
+        m_clipboard.time = t;
+}
+
+// A selection follows the user's pointer or keys, so while it is ours
+// only its text changes; taking it is stamped with the user's input that
+// made it (ICCCM), which costs no round trip for a server time.
+void X11Display::publish_primary(const std::string& text) {
+    if (!alive())
+        return;
+    m_primary.text = text;
+    if (m_primary.owned)
+        return;
+    const Time t = m_user_time != CurrentTime ? m_user_time : server_time();
+    XSetSelectionOwner(m_dpy, XA_PRIMARY, m_clip_window, t);
+    m_primary.owned = XGetSelectionOwner(m_dpy, XA_PRIMARY) == m_clip_window;
+    if (m_primary.owned)
+        m_primary.time = t;
+}
+
+void X11Display::withdraw_primary() {
+    if (!alive() || !m_primary.owned)
+        return;
+    m_primary.owned = false;
+    m_primary.text.clear();
+    XSetSelectionOwner(m_dpy, XA_PRIMARY, None, m_primary.time);
+    XFlush(m_dpy);
 }
 
 std::optional<std::string> X11Display::read_clipboard() {
+    return read_selection(m_atoms.CLIPBOARD);
+}
+
+std::optional<std::string> X11Display::read_primary() {
+    return read_selection(XA_PRIMARY);
+}
+
+std::optional<std::string> X11Display::read_selection(Atom selection) {
     if (!alive())
         return std::nullopt;
-    const Window owner = XGetSelectionOwner(m_dpy, m_atoms.CLIPBOARD);
-    if (owner == m_clip_window && m_clip_owned)
-        return m_clip_text;
+    const OwnedSelection& sel = *owned_selection(selection);
+    const Window owner = XGetSelectionOwner(m_dpy, selection);
+    if (owner == m_clip_window && sel.owned)
+        return sel.text;
     if (owner == None)
         return std::nullopt;
     // The best type first; an owner that does not answer at all is not
     // asked again.
     for (const Atom target : {m_atoms.UTF8_STRING, m_atoms.COMPOUND_TEXT, Atom(XA_STRING)}) {
         bool answered = false;
-        if (auto text = fetch_selection(target, answered))
+        if (auto text = fetch_selection(selection, target, answered))
             return text;
         if (!answered)
             break;
@@ -96,14 +139,15 @@ std::optional<std::string> X11Display::read_clipboard() {
 // Asks the owner for the text as `target` and waits (bounded) for it,
 // following an INCR transfer when the owner sends it in pieces. `answered`
 // tells a refusal from silence.
-std::optional<std::string> X11Display::fetch_selection(Atom target, bool& answered) {
+std::optional<std::string> X11Display::fetch_selection(Atom selection, Atom target,
+                                                       bool& answered) {
     XDeleteProperty(m_dpy, m_clip_window, m_atoms.DW_SELECTION);
-    XConvertSelection(m_dpy, m_atoms.CLIPBOARD, target, m_atoms.DW_SELECTION, m_clip_window,
-                      CurrentTime);
+    XConvertSelection(m_dpy, selection, target, m_atoms.DW_SELECTION, m_clip_window, CurrentTime);
     XEvent ev;
+    m_fetching = selection;
     auto notified = [](const XEvent& e, const X11Display& d) {
         return e.type == SelectionNotify && e.xselection.requestor == d.m_clip_window &&
-               e.xselection.selection == d.m_atoms.CLIPBOARD;
+               e.xselection.selection == d.m_fetching;
     };
     const uint64_t deadline = now_ms() + kReadTimeoutMs;
     answered = wait_for(ev, kReadTimeoutMs, notified);
@@ -143,13 +187,15 @@ std::optional<std::string> X11Display::fetch_selection(Atom target, bool& answer
     return decode_text(m_dpy, text_type, m_atoms, text);
 }
 
-// Writes one conversion of our text on the requestor's property. False when
-// the target is not one we offer.
-bool X11Display::convert_selection(Window requestor, Atom target, Atom property, Atom& type_out) {
+// Writes one conversion of the selection's text on the requestor's
+// property. False when the target is not one we offer.
+bool X11Display::convert_selection(const OwnedSelection& sel, Window requestor, Atom target,
+                                   Atom property, Atom& type_out) {
     if (target == m_atoms.TARGETS) {
-        const Atom targets[] = {m_atoms.TARGETS,      m_atoms.TIMESTAMP, m_atoms.MULTIPLE,
-                                m_atoms.UTF8_STRING,  XA_STRING,         m_atoms.TEXT,
-                                m_atoms.COMPOUND_TEXT};
+        const Atom targets[] = {
+            m_atoms.TARGETS,   m_atoms.TIMESTAMP, m_atoms.MULTIPLE,      m_atoms.UTF8_STRING,
+            XA_STRING,         m_atoms.TEXT,      m_atoms.COMPOUND_TEXT, m_atoms.text_plain_utf8,
+            m_atoms.text_plain};
         XChangeProperty(m_dpy, requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(targets),
                         static_cast<int>(std::size(targets)));
@@ -157,24 +203,34 @@ bool X11Display::convert_selection(Window requestor, Atom target, Atom property,
         return true;
     }
     if (target == m_atoms.TIMESTAMP) {
-        const long t = static_cast<long>(m_clip_time);
+        const long t = static_cast<long>(sel.time);
         XChangeProperty(m_dpy, requestor, property, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&t), 1);
         type_out = XA_INTEGER;
         return true;
     }
     std::string data;
-    if (target == m_atoms.UTF8_STRING) {
-        data = m_clip_text;
-        type_out = m_atoms.UTF8_STRING;
+    if (target == m_atoms.UTF8_STRING || target == m_atoms.text_plain_utf8) {
+        data = sel.text;
+        type_out = target;
+    } else if (target == m_atoms.text_plain) {
+        // Plain text names no character set: ASCII, as the toolkits send
+        // it, with '?' for the rest (Latin-1's '?' for each character first).
+        auto latin1 = to_property_text(m_dpy, sel.text, XStringStyle);
+        if (!latin1)
+            return false;
+        data = std::move(latin1->bytes);
+        for (char& c : data)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                c = '?';
+        type_out = target;
     } else if (target == XA_STRING || target == m_atoms.TEXT || target == m_atoms.COMPOUND_TEXT) {
-        auto converted =
-            to_property_text(m_dpy, m_clip_text,
-                             target == m_atoms.COMPOUND_TEXT ? XCompoundTextStyle : XStringStyle);
+        auto converted = to_property_text(
+            m_dpy, sel.text, target == m_atoms.COMPOUND_TEXT ? XCompoundTextStyle : XStringStyle);
         // TEXT lets the owner choose: Latin-1 when it holds the text exactly,
         // else UTF-8.
         if (target == m_atoms.TEXT && (!converted || !converted->exact))
-            converted = PropertyText{.type = m_atoms.UTF8_STRING, .bytes = m_clip_text};
+            converted = PropertyText{.type = m_atoms.UTF8_STRING, .bytes = sel.text};
         if (!converted)
             return false;
         data = std::move(converted->bytes);
@@ -216,9 +272,9 @@ void X11Display::handle_selection_request(const XSelectionRequestEvent& req) {
     reply.property = None;
     // Obsolete requestors name no property; ICCCM says use the target.
     const Atom property = req.property != None ? req.property : req.target;
-    const bool ours = req.selection == m_atoms.CLIPBOARD && m_clip_owned &&
-                      req.owner == m_clip_window &&
-                      (req.time == CurrentTime || req.time >= m_clip_time);
+    const OwnedSelection* sel = owned_selection(req.selection);
+    const bool ours = sel && sel->owned && req.owner == m_clip_window &&
+                      (req.time == CurrentTime || req.time >= sel->time);
     if (ours && req.target == m_atoms.MULTIPLE && req.property != None) {
         // A list of (target, property) pairs; failed ones become None.
         Atom type = None;
@@ -232,7 +288,8 @@ void X11Display::handle_selection_request(const XSelectionRequestEvent& req) {
                 Atom converted = None;
                 const Atom t = static_cast<Atom>(atoms[2 * i]);
                 const Atom p = static_cast<Atom>(atoms[2 * i + 1]);
-                if (t == m_atoms.MULTIPLE || !convert_selection(req.requestor, t, p, converted))
+                if (t == m_atoms.MULTIPLE ||
+                    !convert_selection(*sel, req.requestor, t, p, converted))
                     atoms[2 * i + 1] = None;
             }
             XChangeProperty(m_dpy, req.requestor, req.property, m_atoms.ATOM_PAIR, 32,
@@ -242,7 +299,7 @@ void X11Display::handle_selection_request(const XSelectionRequestEvent& req) {
         }
     } else if (ours) {
         Atom type = None;
-        if (convert_selection(req.requestor, req.target, property, type))
+        if (convert_selection(*sel, req.requestor, req.target, property, type))
             reply.property = property;
     }
     XEvent ev;
@@ -285,7 +342,7 @@ void X11Display::expire_transfers() {
 // CLIPBOARD_MANAGER to SAVE_TARGETS; it then reads our text the usual way,
 // which we answer while waiting for its reply.
 void X11Display::hand_clipboard_to_manager() {
-    if (!m_clip_owned || XGetSelectionOwner(m_dpy, m_atoms.CLIPBOARD) != m_clip_window ||
+    if (!m_clipboard.owned || XGetSelectionOwner(m_dpy, m_atoms.CLIPBOARD) != m_clip_window ||
         XGetSelectionOwner(m_dpy, m_atoms.CLIPBOARD_MANAGER) == None)
         return;
     const Atom targets[] = {m_atoms.UTF8_STRING, XA_STRING};

@@ -40,10 +40,20 @@ void Atoms::intern(::Display* dpy) {
 #undef DW_X11_SLOT
     };
     constexpr int n = sizeof(names) / sizeof(names[0]);
-    Atom atoms[n];
-    XInternAtoms(dpy, const_cast<char**>(names), n, False, atoms);
-    for (int i = 0; i < n; ++i)
-        *slots[i] = atoms[i];
+    const char* all_names[n + 2];
+    Atom* all_slots[n + 2];
+    for (int i = 0; i < n; ++i) {
+        all_names[i] = names[i];
+        all_slots[i] = slots[i];
+    }
+    all_names[n] = "text/plain;charset=utf-8";
+    all_slots[n] = &text_plain_utf8;
+    all_names[n + 1] = "text/plain";
+    all_slots[n + 1] = &text_plain;
+    Atom atoms[n + 2];
+    XInternAtoms(dpy, const_cast<char**>(all_names), n + 2, False, atoms);
+    for (int i = 0; i < n + 2; ++i)
+        *all_slots[i] = atoms[i];
 }
 
 namespace {
@@ -62,6 +72,7 @@ X11Display::X11Display(::Display* dpy)
     : m_dpy(dpy), m_screen(DefaultScreen(dpy)), m_root(RootWindow(dpy, m_screen)) {
     XSetIOErrorExitHandler(m_dpy, &X11Display::on_io_error_exit, this);
     m_atoms.intern(m_dpy);
+    take_startup_id();
     // The program lays out and draws everything at one DPI, as a Win32
     // session does: a later change of Xft.dpi takes effect at the next start.
     m_dpi = read_xft_dpi();
@@ -92,7 +103,10 @@ X11Display::X11Display(::Display* dpy)
     // requestor's side too; selections larger than this go out as INCR.
     m_max_property_bytes = static_cast<size_t>(XMaxRequestSize(m_dpy)) * 4 - 1024;
 
-    XSelectInput(m_dpy, m_root, PropertyChangeMask | SubstructureNotifyMask);
+    // The root's own changes too (StructureNotify): its size follows the
+    // screen's (RandR).
+    m_screen_rect = {0, 0, DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)};
+    XSelectInput(m_dpy, m_root, PropertyChangeMask | StructureNotifyMask | SubstructureNotifyMask);
     XSetWindowAttributes a{};
     a.event_mask = PropertyChangeMask;
     m_clip_window = XCreateWindow(m_dpy, m_root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
@@ -136,7 +150,7 @@ void X11Display::on_io_error_exit(::Display*, void* self) {
     if (d->m_lost)
         return;
     d->m_lost = true;
-    d->m_clip_owned = false;
+    d->m_clipboard.owned = d->m_primary.owned = false;
     d->m_snapshots.disconnect();
     d->push({.type = EventType::DisplayLost});
 }
@@ -159,9 +173,13 @@ void X11Display::wake() {
     }
 }
 
-// Moves everything the server has sent into our event queue.
+// Moves everything the server has sent into our event queue. The socket is
+// read once (when Xlib has nothing queued), not again after the last event:
+// a read that finds nothing is a system call per pointer motion, and what
+// comes meanwhile is read by the next pump or wakes the next wait.
 void X11Display::pump() {
-    while (alive() && XPending(m_dpy) > 0) {
+    for (int n = alive() ? XPending(m_dpy) : 0; n > 0 && alive();
+         n = alive() ? XEventsQueued(m_dpy, QueuedAlready) : 0) {
         XEvent ev;
         XNextEvent(m_dpy, &ev);
         dispatch(ev);
@@ -287,6 +305,8 @@ void X11Display::shutdown() {
     if (!alive())
         return;
     hand_clipboard_to_manager();
+    // A launch that showed no window ends here (a second start).
+    complete_launch();
     for (auto& [id, h] : m_hotkeys)
         ungrab_hotkey(h);
     m_hotkeys.clear();

@@ -63,6 +63,8 @@ void X11Display::dispatch(XEvent& ev) {
     switch (ev.type) {
     case KeyPress:
     case KeyRelease:
+        if (ev.type == KeyPress && s)
+            note_input(s, ev.xkey.time);
         if (w == m_root) {
             // A passive grab of ours on the root: a hotkey.
             if (ev.type == KeyPress) {
@@ -79,6 +81,8 @@ void X11Display::dispatch(XEvent& ev) {
         break;
     case ButtonPress:
     case ButtonRelease:
+        if (ev.type == ButtonPress && s)
+            note_input(s, ev.xbutton.time);
         if (s)
             handle_button(s, ev.xbutton, ev.type == ButtonPress);
         break;
@@ -101,6 +105,9 @@ void X11Display::dispatch(XEvent& ev) {
         break;
     case EnterNotify:
     case LeaveNotify:
+        // The manager's grab for a move we handed it: the move is its own.
+        if (s && ev.xcrossing.mode == NotifyGrab)
+            m_handed_move.reset();
         // Entering reports where the pointer is; leaving to no surface of
         // ours tells the window system the pointer is over something else.
         if (s && ev.xcrossing.mode == NotifyNormal && ev.xcrossing.detail != NotifyInferior)
@@ -134,6 +141,10 @@ void X11Display::dispatch(XEvent& ev) {
             while (XCheckIfEvent(m_dpy, &later, next_configure, reinterpret_cast<XPointer>(&scan)))
                 ev = later;
             handle_configure(*s, ev.xconfigure);
+        } else if (w == m_root && ev.xconfigure.window == m_root) {
+            // The screen changed size; its work area with it.
+            m_screen_rect = {0, 0, ev.xconfigure.width, ev.xconfigure.height};
+            m_work_area.reset();
         } else if (w == m_root) {
             check_foreign_restack(ev.xconfigure.window, ev.xconfigure.override_redirect);
         }
@@ -161,6 +172,12 @@ void X11Display::dispatch(XEvent& ev) {
         if (w == m_root) {
             if (ev.xproperty.atom == m_atoms._NET_SUPPORTING_WM_CHECK)
                 m_wm_state = -1;
+            if (ev.xproperty.atom == m_atoms._NET_SUPPORTING_WM_CHECK ||
+                ev.xproperty.atom == m_atoms._NET_SUPPORTED)
+                m_wm_supported.reset();
+            if (ev.xproperty.atom == m_atoms._NET_WORKAREA ||
+                ev.xproperty.atom == m_atoms._NET_CURRENT_DESKTOP)
+                m_work_area.reset();
         } else if (s) {
             if (ev.xproperty.atom == m_atoms.WM_STATE)
                 read_wm_state(*s);
@@ -186,11 +203,14 @@ void X11Display::dispatch(XEvent& ev) {
         handle_selection_request(ev.xselectionrequest);
         break;
     case SelectionClear:
-        if (ev.xselectionclear.selection == m_atoms.CLIPBOARD && m_clip_owned &&
-            (ev.xselectionclear.time == CurrentTime || ev.xselectionclear.time >= m_clip_time)) {
-            m_clip_owned = false;
-            m_transfers.clear();
-            push({.type = EventType::ClipboardLost});
+        if (OwnedSelection* sel = owned_selection(ev.xselectionclear.selection);
+            sel && sel->owned &&
+            (ev.xselectionclear.time == CurrentTime || ev.xselectionclear.time >= sel->time)) {
+            sel->owned = false;
+            if (sel == &m_clipboard) {
+                m_transfers.clear();
+                push({.type = EventType::ClipboardLost});
+            }
         }
         break;
     case MappingNotify:

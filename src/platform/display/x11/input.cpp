@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "keymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -58,6 +59,28 @@ unsigned X11Display::modifiers_of(unsigned state) const {
     return mods;
 }
 
+// The key's keysym at the first level of the active layout (group), and,
+// when that layout gives the key no virtual key (a Cyrillic or Greek
+// letter), its keysym in the first other layout that does: Win32 gives such
+// keys the virtual keys of their Latin letters, which accelerators and
+// mnemonics match by.
+void X11Display::key_symbols(const XKeyEvent& ev, KeySym typed, KeySym& base, KeySym& latin) const {
+    const int group = XkbGroupForCoreState(ev.state);
+    base = XkbKeycodeToKeysym(m_dpy, static_cast<KeyCode>(ev.keycode), group, 0);
+    latin = NoSymbol;
+    if (keysym_to_vk(base) || keysym_to_vk(typed))
+        return;
+    for (int other = 0; other < XkbNumKbdGroups; ++other) {
+        const KeySym k =
+            other == group ? NoSymbol
+                           : XkbKeycodeToKeysym(m_dpy, static_cast<KeyCode>(ev.keycode), other, 0);
+        if (keysym_to_vk(k)) {
+            latin = k;
+            return;
+        }
+    }
+}
+
 void X11Display::handle_key(Surface* s, XKeyEvent& ev, bool press) {
     // The level the modifiers select (Shift, Num Lock) gives the character;
     // the first level gives the key, except on the keypad, where Num Lock
@@ -65,12 +88,15 @@ void X11Display::handle_key(Surface* s, XKeyEvent& ev, bool press) {
     char buf[16];
     KeySym typed = NoSymbol;
     XLookupString(&ev, buf, sizeof buf, &typed, nullptr);
-    KeySym base = XLookupKeysym(&ev, 0);
+    KeySym base = NoSymbol, latin = NoSymbol;
+    key_symbols(ev, typed, base, latin);
     if (IsKeypadKey(typed) || IsKeypadKey(base))
         base = typed;
     unsigned vk = keysym_to_vk(base);
     if (!vk)
         vk = keysym_to_vk(typed);
+    if (!vk)
+        vk = keysym_to_vk(latin);
 
     unsigned mods = modifiers_of(ev.state);
     // X reports the state before the event; Win32's key state during a
@@ -94,13 +120,45 @@ void X11Display::handle_key(Surface* s, XKeyEvent& ev, bool press) {
             .vk = vk,
             .modifiers = mods,
             .repeat = repeat};
+    // Ctrl with a letter of a non-Latin layout is its Latin letter's control
+    // character, as Win32 types it (Ctrl+C copies whatever the layout).
+    const bool control = (ev.state & ControlMask) != 0;
     if (press)
-        e.ch = key_char(typed, (ev.state & ControlMask) != 0, (ev.state & m_alt_mask) != 0);
+        e.ch = key_char(control && latin ? latin : typed, control, (ev.state & m_alt_mask) != 0);
     if (vk || e.ch)
         push(e);
 }
 
+// The button of a move handed to the manager came up before the manager
+// took the pointer (a quick flick on a busy desktop): the manager would now
+// wait for a release that has gone, so the move is cancelled (EWMH says
+// so) and the window goes where the pointer went. The release was the
+// move's, not the window system's.
+bool X11Display::end_handed_move(const XButtonEvent& ev) {
+    const HandedMove move = *m_handed_move;
+    m_handed_move.reset();
+    if (static_cast<int>(ev.button) != move.button)
+        return false;
+    Surface* s = find(move.surface);
+    if (!s)
+        return true;
+    constexpr long kCancel = 11, kFromApplication = 1;
+    send_root_message(s->window, m_atoms._NET_WM_MOVERESIZE, ev.x_root, ev.y_root, kCancel,
+                      move.button, kFromApplication);
+    const int dx = ev.x_root - move.from.x, dy = ev.y_root - move.from.y;
+    if (dx || dy) {
+        const Rect r{s->params.rect.left + dx, s->params.rect.top + dy, s->params.rect.right + dx,
+                     s->params.rect.bottom + dy};
+        move_surface(move.surface, r);
+        push({.type = EventType::Moved, .surface = move.surface, .rect = r});
+    }
+    XFlush(m_dpy);
+    return true;
+}
+
 void X11Display::handle_button(Surface* s, const XButtonEvent& ev, bool press) {
+    if (m_handed_move && !press && end_handed_move(ev))
+        return;
     const SurfaceId target = m_grab ? m_grab : (s ? s->id : kNoSurface);
     if (ev.button == Button4 || ev.button == Button5) {
         if (press)
@@ -116,8 +174,8 @@ void X11Display::handle_button(Surface* s, const XButtonEvent& ev, bool press) {
         return;
     // Win32 activates a clicked window before the click; a manager does it
     // for us, without one we do.
-    if (press && s && !m_grab && s->params.kind == SurfaceKind::Normal && m_active != s->id &&
-        !wm_running() && request_focus(*s))
+    if (press && s && !m_grab && is_managed(s->params.kind) && m_active != s->id && !wm_running() &&
+        request_focus(*s))
         set_active(s->id); // the desktop's doing, so reported
 
     const int button = ev.button == Button1 ? 1 : ev.button == Button2 ? 2 : 3;
@@ -127,6 +185,35 @@ void X11Display::handle_button(Surface* s, const XButtonEvent& ev, bool press) {
           .y = ev.y_root,
           .button = button,
           .modifiers = modifiers_of(ev.state)});
+}
+
+// The user's input: the time our next focus request answers, and the
+// window's _NET_WM_USER_TIME, by which the manager judges requests (a
+// pop-up's input counts for its owner, as the pop-up is not managed).
+void X11Display::note_input(Surface* s, Time t) {
+    if (t == CurrentTime)
+        return;
+    m_user_time = t;
+    if (s && !is_managed(s->params.kind))
+        s = find(s->params.owner);
+    if (s && s->mapped)
+        set_user_time_property(*s);
+}
+
+void X11Display::note_user_time(uint32_t time) {
+    // Server times wrap around; the later of two is the one ahead by less
+    // than half the range.
+    if (time != CurrentTime &&
+        (m_user_time == CurrentTime || static_cast<int32_t>(time - m_user_time) > 0))
+        m_user_time = time;
+}
+
+void X11Display::set_user_time_property(const Surface& s) {
+    if (m_user_time == CurrentTime || !is_managed(s.params.kind))
+        return;
+    const long t = static_cast<long>(m_user_time);
+    XChangeProperty(m_dpy, s.window, m_atoms._NET_WM_USER_TIME, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&t), 1);
 }
 
 void X11Display::set_active(SurfaceId id) {
@@ -144,10 +231,16 @@ void X11Display::set_active(SurfaceId id) {
 // reported; they are expected for a while, in case the manager refuses.
 bool X11Display::request_focus(Surface& s) {
     if (wm_running()) {
-        // The pager source (2) makes managers with focus-stealing prevention
-        // honour it: the window system asks only for the user's sake.
-        send_root_message(s.window, m_atoms._NET_ACTIVE_WINDOW, 2, static_cast<long>(m_last_time),
-                          0);
+        // As an application (source 1) with the time of the input the
+        // request answers, never as a pager (which managers obey at once):
+        // a manager that prevents focus stealing refuses a request older
+        // than what the user did since in another program.
+        constexpr long kFromApplication = 1;
+        set_user_time_property(s);
+        const Surface* active = find(m_active);
+        send_root_message(s.window, m_atoms._NET_ACTIVE_WINDOW, kFromApplication,
+                          static_cast<long>(m_user_time),
+                          active ? static_cast<long>(active->window) : 0);
     } else {
         if (!s.mapped)
             return false;
@@ -231,6 +324,39 @@ void X11Display::set_cursor(SurfaceId id, Cursor c) {
         XChangeActivePointerGrab(m_dpy, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                  cursor_of(c), CurrentTime);
     XFlush(m_dpy);
+}
+
+// EWMH: the client gives up its grab (the press's own) so that the manager
+// can take the pointer, and names the point the move starts from. That is
+// where the pointer is now: it may have moved on since the motion the
+// window followed last, and the window follows that part first, or the
+// manager, which moves by the motion it sees itself, would lose it.
+bool X11Display::begin_move(SurfaceId id, Point from, int button) {
+    Surface* s = find(id);
+    if (!s || !alive() || !s->mapped || !is_managed(s->params.kind) || button < 1 || button > 3 ||
+        !wm_supports(m_atoms._NET_WM_MOVERESIZE))
+        return false;
+    Window root = None, child = None;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    ErrorTrap trap(m_dpy);
+    if (!XQueryPointer(m_dpy, m_root, &root, &child, &x, &y, &wx, &wy, &mask) || trap.failed() ||
+        !(mask & (Button1Mask << (button - 1))))
+        return false;
+    if (x != from.x || y != from.y) {
+        Rect r = s->params.rect;
+        r = {r.left + x - from.x, r.top + y - from.y, r.right + x - from.x, r.bottom + y - from.y};
+        move_surface(id, r);
+        push({.type = EventType::Moved, .surface = id, .rect = r});
+    }
+    if (m_grab == id)
+        ungrab_pointer();
+    XUngrabPointer(m_dpy, CurrentTime);
+    constexpr long kMove = 8, kFromApplication = 1;
+    send_root_message(s->window, m_atoms._NET_WM_MOVERESIZE, x, y, kMove, button, kFromApplication);
+    m_handed_move = HandedMove{id, {x, y}, button};
+    XFlush(m_dpy);
+    return true;
 }
 
 Point X11Display::pointer_position() {

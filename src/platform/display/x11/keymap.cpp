@@ -3,6 +3,7 @@
 // The typographic keysyms (dashes, quotes) are in the publishing set.
 #define XK_PUBLISHING
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 namespace dw::display::x11 {
 
@@ -99,36 +100,6 @@ constexpr KeyPair kKeys[] = {
     {XK_less, 0xE2},
 };
 
-// Legacy keysyms of the typographic characters and of the letters of
-// Windows-1252 above Latin-1; newer keymaps send these as Unicode keysyms,
-// older ones as these.
-constexpr struct {
-    unsigned long keysym;
-    char32_t unicode;
-} kLegacy[] = {
-    {XK_EuroSign, 0x20AC},
-    {XK_Scaron, 0x0160},
-    {XK_scaron, 0x0161},
-    {XK_Zcaron, 0x017D},
-    {XK_zcaron, 0x017E},
-    {XK_OE, 0x0152},
-    {XK_oe, 0x0153},
-    {XK_Ydiaeresis, 0x0178},
-    {XK_emdash, 0x2014},
-    {XK_endash, 0x2013},
-    {XK_ellipsis, 0x2026},
-    {XK_leftsinglequotemark, 0x2018},
-    {XK_rightsinglequotemark, 0x2019},
-    {XK_leftdoublequotemark, 0x201C},
-    {XK_rightdoublequotemark, 0x201D},
-    {XK_singlelowquotemark, 0x201A},
-    {XK_doublelowquotemark, 0x201E},
-    {XK_dagger, 0x2020},
-    {XK_doubledagger, 0x2021},
-    {XK_permille, 0x2030},
-    {XK_trademark, 0x2122},
-    {XK_enfilledcircbullet, 0x2022},
-};
 } // namespace
 
 unsigned keysym_to_vk(unsigned long keysym) {
@@ -198,10 +169,11 @@ char32_t keysym_to_unicode(unsigned long keysym) {
     case XK_KP_Equal:
         return '=';
     }
-    for (const auto& l : kLegacy)
-        if (l.keysym == keysym)
-            return l.unicode;
-    return 0;
+    // The legacy keysyms (typographic marks, the letters of Latin-2 to
+    // Latin-9, Cyrillic, Greek and the rest) as xkbcommon knows them; only
+    // printable characters count.
+    const uint32_t u = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(keysym));
+    return u >= 0xA0 && u <= 0x10FFFF && (u < 0xD800 || u > 0xDFFF) ? static_cast<char32_t>(u) : 0;
 }
 
 char32_t key_char(unsigned long keysym, bool control, bool alt) {

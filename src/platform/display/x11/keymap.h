@@ -13,7 +13,8 @@ unsigned keysym_to_vk(unsigned long keysym);
 unsigned long vk_to_keysym(unsigned vk);
 // The Unicode character a keysym types, 0 for none (function keys, modifiers).
 // Latin-1 keysyms and Unicode keysyms (0x01000000 and up) are their
-// characters; a few legacy keysyms have their own.
+// characters; the legacy ones (Cyrillic, Greek, typographic marks) have
+// theirs as xkbcommon maps them.
 char32_t keysym_to_unicode(unsigned long keysym);
 // The character of a key press as Win32 types it: control characters for
 // Ctrl+letter, 0 when the key gives no character.

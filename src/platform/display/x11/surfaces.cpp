@@ -58,12 +58,26 @@ void X11Display::set_size_hints(Surface& s) {
     XFree(hints);
 }
 
+// A managed window with an owner is transient for it, so it is the owner's
+// dialog to the desktop whatever its kind says.
 void X11Display::set_window_type(Surface& s) {
     Atom type = m_atoms._NET_WM_WINDOW_TYPE_NORMAL;
-    if (s.params.kind == SurfaceKind::Popup)
-        type = m_atoms._NET_WM_WINDOW_TYPE_POPUP_MENU;
-    else if (s.params.owner != kNoSurface)
+    switch (s.params.kind) {
+    case SurfaceKind::Normal:
+        if (s.params.owner != kNoSurface)
+            type = m_atoms._NET_WM_WINDOW_TYPE_DIALOG;
+        break;
+    case SurfaceKind::Dialog:
         type = m_atoms._NET_WM_WINDOW_TYPE_DIALOG;
+        break;
+    case SurfaceKind::Tooltip:
+        type = m_atoms._NET_WM_WINDOW_TYPE_TOOLTIP;
+        break;
+    case SurfaceKind::Popup:
+    case SurfaceKind::Menu:
+        type = m_atoms._NET_WM_WINDOW_TYPE_POPUP_MENU;
+        break;
+    }
     XChangeProperty(m_dpy, s.window, m_atoms._NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
 }
@@ -74,7 +88,7 @@ SurfaceId X11Display::create_surface(const SurfaceParams& params) {
     auto s = std::make_unique<Surface>();
     s->params = params;
     const Rect& r = params.rect;
-    const bool popup = params.kind == SurfaceKind::Popup;
+    const bool popup = !is_managed(params.kind);
 
     XSetWindowAttributes a{};
     // No background: the server leaves exposed areas alone until we repaint
@@ -173,12 +187,17 @@ void X11Display::sync_mapping(Surface& s) {
         // Managers drop the state of withdrawn windows; say it again (as a
         // property, which is how a window about to be mapped says it).
         set_net_wm_state(s);
+        const bool managed = is_managed(s.params.kind);
+        if (managed)
+            prepare_map(s);
         s.mapped = true;
         XMapWindow(m_dpy, s.window);
+        if (managed && s.params.owner == kNoSurface)
+            complete_launch();
         return;
     }
     s.mapped = false;
-    if (s.params.kind == SurfaceKind::Normal) {
+    if (is_managed(s.params.kind)) {
         // The synthetic UnmapNotify tells the manager the window is
         // withdrawn, not iconified (ICCCM 4.1.4).
         XWithdrawWindow(m_dpy, s.window, m_screen);
@@ -263,25 +282,37 @@ void X11Display::set_title(SurfaceId id, const std::string& title) {
     XFlush(m_dpy);
 }
 
-// _NET_WM_ICON is width, height, then ARGB pixels, each in one format-32
-// unit, which Xlib holds in a long.
 void X11Display::set_icon(SurfaceId id, int w, int h, const uint32_t* argb) {
+    if (!argb || w <= 0 || h <= 0) {
+        set_icons(id, {});
+        return;
+    }
+    const IconImage image{w, h, {argb, argb + static_cast<size_t>(w) * h}};
+    set_icons(id, {&image, 1});
+}
+
+// _NET_WM_ICON is each picture's width, height, then its ARGB pixels, each
+// in one format-32 unit, which Xlib holds in a long.
+void X11Display::set_icons(SurfaceId id, std::span<const IconImage> images) {
     Surface* s = find(id);
     if (!s || !alive())
         return;
-    if (!argb || w <= 0 || h <= 0 || w > 1024 || h > 1024) {
-        XDeleteProperty(m_dpy, s->window, m_atoms._NET_WM_ICON);
-        return;
-    }
     std::vector<long> data;
-    data.reserve(2 + static_cast<size_t>(w) * h);
-    data.push_back(w);
-    data.push_back(h);
-    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
-        data.push_back(static_cast<long>(argb[i]));
-    XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_ICON, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(data.data()),
-                    static_cast<int>(data.size()));
+    for (const IconImage& i : images) {
+        if (i.width <= 0 || i.height <= 0 || i.width > 1024 || i.height > 1024 ||
+            i.argb.size() != static_cast<size_t>(i.width) * i.height)
+            continue;
+        data.push_back(i.width);
+        data.push_back(i.height);
+        for (uint32_t p : i.argb)
+            data.push_back(static_cast<long>(p));
+    }
+    if (data.empty())
+        XDeleteProperty(m_dpy, s->window, m_atoms._NET_WM_ICON);
+    else
+        XChangeProperty(m_dpy, s->window, m_atoms._NET_WM_ICON, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size()));
     XFlush(m_dpy);
 }
 
@@ -289,7 +320,7 @@ void X11Display::set_icon(SurfaceId id, int w, int h, const uint32_t* argb) {
 // only the desktop's doing produces.
 void X11Display::activate_surface(SurfaceId id) {
     Surface* s = find(id);
-    if (!s || !alive() || s->params.kind == SurfaceKind::Popup)
+    if (!s || !alive() || !is_managed(s->params.kind))
         return;
     if (request_focus(*s))
         m_active = id;
@@ -303,7 +334,7 @@ void X11Display::iconify_surface(SurfaceId id) {
     if (!s || !alive() || s->iconified)
         return;
     s->iconified = true;
-    if (wm_running() && s->mapped && s->params.kind == SurfaceKind::Normal) {
+    if (wm_running() && s->mapped && is_managed(s->params.kind)) {
         s->wm_iconic = true;
         s->pending_iconic.push_back(true);
         XIconifyWindow(m_dpy, s->window, m_screen);

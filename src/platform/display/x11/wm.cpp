@@ -48,7 +48,21 @@ bool X11Display::wm_running() {
     return m_wm_state == 1;
 }
 
-void X11Display::send_root_message(Window w, Atom type, long l0, long l1, long l2, long l3) {
+// What the manager says it understands, read once per manager.
+bool X11Display::wm_supports(Atom hint) {
+    if (!wm_running())
+        return false;
+    if (!m_wm_supported) {
+        std::vector<Atom> atoms;
+        for (long a : read_longs(m_dpy, m_root, m_atoms._NET_SUPPORTED, XA_ATOM))
+            atoms.push_back(static_cast<Atom>(a));
+        m_wm_supported = std::move(atoms);
+    }
+    return std::find(m_wm_supported->begin(), m_wm_supported->end(), hint) != m_wm_supported->end();
+}
+
+void X11Display::send_root_message(Window w, Atom type, long l0, long l1, long l2, long l3,
+                                   long l4) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = w;
@@ -58,13 +72,14 @@ void X11Display::send_root_message(Window w, Atom type, long l0, long l1, long l
     ev.xclient.data.l[1] = l1;
     ev.xclient.data.l[2] = l2;
     ev.xclient.data.l[3] = l3;
+    ev.xclient.data.l[4] = l4;
     XSendEvent(m_dpy, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
 }
 
 // Before mapping, the state is a property the manager reads; once mapped,
 // only a request to the manager changes it.
 void X11Display::set_net_wm_state(Surface& s) {
-    if (s.params.kind != SurfaceKind::Normal)
+    if (!is_managed(s.params.kind))
         return;
     if (s.mapped && wm_running()) {
         constexpr long kRemove = 0, kAdd = 1;
@@ -82,9 +97,10 @@ void X11Display::set_net_wm_state(Surface& s) {
 }
 
 // Whether we keep the surface above others ourselves: without a manager
-// every topmost surface, with one only popups (it stacks what it manages).
+// every topmost surface, with one only those it does not manage (it stacks
+// what it manages).
 bool X11Display::band_is_ours(const Surface& s) {
-    return s.params.topmost && s.mapped && (s.params.kind == SurfaceKind::Popup || !wm_running());
+    return s.params.topmost && s.mapped && (!is_managed(s.params.kind) || !wm_running());
 }
 
 // Raises our part of the topmost band, bottom first so its order survives.
@@ -142,15 +158,21 @@ void X11Display::read_wm_state(Surface& s) {
 Rect X11Display::screen_rect() {
     if (!alive())
         return {0, 0, 1, 1};
-    return {0, 0, DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen)};
+    return m_screen_rect;
+}
+
+Rect X11Display::work_area() {
+    if (!alive())
+        return screen_rect();
+    if (!m_work_area)
+        m_work_area = read_work_area();
+    return *m_work_area;
 }
 
 // The manager publishes one work area per desktop; without one, or with a
 // nonsensical one, the whole screen is the work area.
-Rect X11Display::work_area() {
+Rect X11Display::read_work_area() {
     const Rect screen = screen_rect();
-    if (!alive())
-        return screen;
     const auto areas = read_longs(m_dpy, m_root, m_atoms._NET_WORKAREA, XA_CARDINAL);
     const auto desktop = read_longs(m_dpy, m_root, m_atoms._NET_CURRENT_DESKTOP, XA_CARDINAL);
     size_t index = desktop.empty() ? 0 : static_cast<size_t>(desktop[0]) * 4;

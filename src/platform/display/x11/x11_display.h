@@ -23,6 +23,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,22 @@ struct Atoms {
     X(WM_CLIENT_MACHINE) X(_NET_WM_PING) X(_NET_WM_NAME) X(_NET_WM_ICON)       \
     X(_NET_WM_PID) X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL)        \
     X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_WINDOW_TYPE_POPUP_MENU)            \
+    X(_NET_WM_WINDOW_TYPE_TOOLTIP)                                             \
     X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_ACTIVE_WINDOW)              \
     X(_NET_WORKAREA) X(_NET_CURRENT_DESKTOP) X(_NET_SUPPORTING_WM_CHECK)       \
     X(_MOTIF_WM_HINTS) X(UTF8_STRING) X(COMPOUND_TEXT) X(CLIPBOARD) X(TARGETS) \
     X(TEXT) X(TIMESTAMP) X(MULTIPLE) X(ATOM_PAIR) X(INCR) X(CLIPBOARD_MANAGER) \
     X(SAVE_TARGETS) X(RESOURCE_MANAGER) X(DW_SELECTION) X(DW_TIMESTAMP)        \
-    X(DW_SAVE_TARGETS)
+    X(DW_SAVE_TARGETS) X(_NET_WM_USER_TIME) X(_NET_STARTUP_ID)                 \
+    X(_NET_STARTUP_INFO) X(_NET_STARTUP_INFO_BEGIN) X(_NET_SUPPORTED)          \
+    X(_NET_WM_MOVERESIZE)
     // clang-format on
 #define DW_X11_DECLARE(name) Atom name = None;
     DW_X11_ATOMS(DW_X11_DECLARE)
 #undef DW_X11_DECLARE
+    // Names that are no identifiers: the MIME types of text.
+    Atom text_plain_utf8 = None; // text/plain;charset=utf-8
+    Atom text_plain = None;      // text/plain
     void intern(::Display* dpy);
 };
 
@@ -67,7 +74,10 @@ class X11Display final : public dw::display::Display {
     void restack_surface(SurfaceId id, bool topmost, SurfaceId above) override;
     void set_title(SurfaceId id, const std::string& title) override;
     void set_icon(SurfaceId id, int w, int h, const uint32_t* argb) override;
+    void set_icons(SurfaceId id, std::span<const IconImage> images) override;
     void activate_surface(SurfaceId id) override;
+    uint32_t user_time() override { return static_cast<uint32_t>(m_user_time); }
+    void note_user_time(uint32_t time) override;
     void iconify_surface(SurfaceId id) override;
     void restore_surface(SurfaceId id) override;
     void present(SurfaceId id, const PixelView& buffer, Rect dirty) override;
@@ -83,12 +93,16 @@ class X11Display final : public dw::display::Display {
     bool grab_pointer(SurfaceId id) override;
     void ungrab_pointer() override;
     void set_cursor(SurfaceId id, Cursor c) override;
+    bool begin_move(SurfaceId id, Point from, int button) override;
 
     bool register_hotkey(int id, unsigned modifiers, unsigned vk) override;
     void unregister_hotkey(int id) override;
 
     void publish_clipboard(const std::string& text) override;
     std::optional<std::string> read_clipboard() override;
+    void publish_primary(const std::string& text) override;
+    void withdraw_primary() override;
+    std::optional<std::string> read_primary() override;
 
     void beep() override;
 
@@ -146,7 +160,10 @@ class X11Display final : public dw::display::Display {
     // Window manager.
     int read_xft_dpi();
     bool wm_running();
-    void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0);
+    bool wm_supports(Atom hint);
+    Rect read_work_area();
+    void send_root_message(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
+                           long l4 = 0);
     void set_net_wm_state(Surface& s);
     bool band_is_ours(const Surface& s);
     void raise_topmost_band();
@@ -163,11 +180,20 @@ class X11Display final : public dw::display::Display {
     void handle_configure(Surface& s, const XConfigureEvent& ev);
     void finish_presents(Surface& s);
 
+    // Startup notification (startup.cpp): the launch that started us.
+    void take_startup_id();
+    void prepare_map(Surface& s);
+    void complete_launch();
+
     // Input.
+    void note_input(Surface* s, Time t);
+    void set_user_time_property(const Surface& s);
     void update_modifier_masks();
     unsigned modifiers_of(unsigned state) const;
+    void key_symbols(const XKeyEvent& ev, KeySym typed, KeySym& base, KeySym& latin) const;
     void handle_key(Surface* s, XKeyEvent& ev, bool press);
     void handle_button(Surface* s, const XButtonEvent& ev, bool press);
+    bool end_handed_move(const XButtonEvent& ev);
     void handle_focus(Surface* s, const XFocusChangeEvent& ev);
     void set_active(SurfaceId id);
     bool request_focus(Surface& s);
@@ -175,12 +201,20 @@ class X11Display final : public dw::display::Display {
     void ungrab_hotkey(const Hotkey& h);
     ::Cursor cursor_of(Cursor c);
 
-    // Clipboard.
+    // Selections: CLIPBOARD, and PRIMARY (the text last selected).
+    struct OwnedSelection {
+        std::string text;
+        bool owned = false;
+        Time time = CurrentTime; // when we took it
+    };
+    OwnedSelection* owned_selection(Atom selection);
     void handle_selection_request(const XSelectionRequestEvent& req);
-    bool convert_selection(Window requestor, Atom target, Atom property, Atom& type_out);
+    bool convert_selection(const OwnedSelection& sel, Window requestor, Atom target, Atom property,
+                           Atom& type_out);
     void handle_incr_property(const XPropertyEvent& ev);
     void expire_transfers();
-    std::optional<std::string> fetch_selection(Atom target, bool& answered);
+    std::optional<std::string> read_selection(Atom selection);
+    std::optional<std::string> fetch_selection(Atom selection, Atom target, bool& answered);
     void hand_clipboard_to_manager();
 
     ::Display* m_dpy;
@@ -193,6 +227,11 @@ class X11Display final : public dw::display::Display {
     int m_wake[2] = {-1, -1};
     int m_shm_completion = -1;
     int m_dpi = 96; // read once, when the connection opens
+    // What the root window says, read when first asked and kept current by
+    // its change events, so that no call (the frame's hit test asks for
+    // metrics at every pointer motion) waits for the server.
+    Rect m_screen_rect{};
+    std::optional<Rect> m_work_area;
 
     std::map<SurfaceId, std::unique_ptr<Surface>> m_surfaces;
     std::map<Window, SurfaceId> m_windows;
@@ -209,8 +248,22 @@ class X11Display final : public dw::display::Display {
     SurfaceId m_grab = kNoSurface;
     std::deque<Event> m_events;
     Time m_last_time = CurrentTime;
+    // The server time of the user's last key or button press in our
+    // windows, or of our launch; what our focus requests answer.
+    Time m_user_time = CurrentTime;
+    // The launch's id (DESKTOP_STARTUP_ID) until the launch is complete.
+    std::string m_startup_id;
     bool m_band_dirty = false;
-    int m_wm_state = -1; // -1 unknown, 0 none, 1 running
+    int m_wm_state = -1;                             // -1 unknown, 0 none, 1 running
+    std::optional<std::vector<Atom>> m_wm_supported; // its _NET_SUPPORTED, once read
+    // A move handed to the manager whose pointer grab has not been seen yet:
+    // a release that still comes to us never reached the manager.
+    struct HandedMove {
+        SurfaceId surface = kNoSurface;
+        Point from; // where the manager was told the move starts
+        int button = 0;
+    };
+    std::optional<HandedMove> m_handed_move;
 
     unsigned m_alt_mask = Mod1Mask, m_super_mask = Mod4Mask;
     unsigned m_num_lock_mask = Mod2Mask, m_scroll_lock_mask = 0;
@@ -220,9 +273,8 @@ class X11Display final : public dw::display::Display {
     std::map<Cursor, ::Cursor> m_cursors;
 
     Window m_clip_window = None;
-    std::string m_clip_text;
-    bool m_clip_owned = false;
-    Time m_clip_time = CurrentTime;
+    OwnedSelection m_clipboard, m_primary;
+    Atom m_fetching = None; // the selection whose conversion we wait for
     std::vector<IncrTransfer> m_transfers;
     size_t m_max_property_bytes = 0;
 

@@ -1,6 +1,8 @@
 // The "Edit" window class, single line only: text, selection and caret,
 // keyboard and mouse editing, the clipboard, and the EN_* notifications in
-// Win32's order. The text itself is an EditText (edit_text.cpp).
+// Win32's order. The text itself is an EditText (edit_text.cpp). As in every
+// X11 text field, the selection is the desktop's selected text (PRIMARY)
+// and a middle click pastes that at the pointer.
 //
 // Borders follow what a Win32 program sees. WS_EX_CLIENTEDGE gives the
 // sunken two-pixel edge and drops WS_BORDER. WS_BORDER alone inside a
@@ -16,6 +18,7 @@
 #include "win32/internal/dpi.h"
 #include "win32/internal/edit_text.h"
 #include "win32/internal/glyphs.h"
+#include "win32/internal/primary_selection.h"
 #include "win32/internal/standard_classes.h"
 #include "win32/kernel.h"
 
@@ -198,11 +201,20 @@ void redraw(Edit& e) {
     InvalidateRect(e.hwnd, nullptr, FALSE);
 }
 
+// The selection is the desktop's selected text while there is one.
+void share_selection(const Edit& e) {
+    if (e.model.has_selection())
+        user::own_primary(e.hwnd, e.model.selected_text());
+    else
+        user::disown_primary(e.hwnd);
+}
+
 // The selection or caret moved: keep the caret in view and show it at once.
 void selection_changed(Edit& e) {
     scroll_caret(e);
     restart_caret(e);
     redraw(e);
+    share_selection(e);
 }
 
 // The text changed: show it, then EN_UPDATE and EN_CHANGE, as Win32 sends
@@ -412,6 +424,25 @@ bool on_button_down(Edit& e, int x, bool double_click) {
     }
     selection_changed(e);
     return true;
+}
+
+// The desktop's selected text goes in at the pointer, as pasting does (the
+// text is read before the caret moves, which may end the field's own
+// selection that it is).
+void on_middle_click(Edit& e, int x) {
+    if (!e.focused) {
+        SetFocus(e.hwnd);
+        if (e.dead)
+            return;
+    }
+    if (read_only(e))
+        return;
+    const std::string text = user::primary_text();
+    if (text.empty())
+        return;
+    e.model.move_to(index_at(e, x), false);
+    selection_changed(e);
+    insert(e, first_line(text));
 }
 
 void on_mouse_move(Edit& e, int x) {
@@ -638,6 +669,7 @@ void on_create(Edit& e, const CREATESTRUCTA* cs) {
 }
 
 void on_nc_destroy(HWND hwnd) {
+    user::disown_primary(hwnd);
     ControlStates<Edit>::all().destroy(hwnd);
 }
 
@@ -706,6 +738,9 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_LBUTTONUP:
         end_drag(e);
+        return 0;
+    case WM_MBUTTONDOWN:
+        on_middle_click(e, GET_X_LPARAM(lp));
         return 0;
     case WM_CAPTURECHANGED:
         e.dragging = false;

@@ -1,6 +1,6 @@
 // The "msctls_trackbar32" window class: range and position, the thumb
 // dragged or paged with the mouse, the keyboard, buddy windows at the ends,
-// WM_HSCROLL/WM_VSCROLL to the parent, and the classic look.
+// the wheel, WM_HSCROLL/WM_VSCROLL to the parent, and the classic look.
 //
 // Geometry is worked out along the channel ("along": x of a horizontal
 // trackbar, y of a vertical one) and across it, from Win32's metrics: the
@@ -50,6 +50,7 @@ struct Trackbar {
     int drag_offset = 0; // from the thumb's centre to the pointer, along
     int page_dir = 0;    // -1 toward the minimum, +1 toward the maximum
     int pointer_along = 0;
+    int wheel_rest = 0; // wheel movement short of a whole notch, kept for the next
     bool dead = false;
 };
 
@@ -335,6 +336,26 @@ void on_key_down(Trackbar& t, WPARAM vk) {
     }
 }
 
+// ---- Wheel ----
+
+// One line per notch in the wheel's direction, away from the user toward
+// the top (or left) as Up does, and TB_ENDTRACK after it, as a key press
+// and its release notify. A smooth wheel's part notches add up.
+void on_wheel(Trackbar& t, WPARAM wp) {
+    t.wheel_rest += GET_WHEEL_DELTA_WPARAM(wp);
+    const int notches = t.wheel_rest / WHEEL_DELTA;
+    t.wheel_rest %= WHEEL_DELTA;
+    if (notches == 0)
+        return;
+    const bool up = notches > 0;
+    for (int i = 0; i < (up ? notches : -notches); ++i) {
+        const long long to = static_cast<long long>(t.pos) + (up ? -t.line : t.line);
+        if (!user_move(t, to, up ? TB_LINEUP : TB_LINEDOWN))
+            return;
+    }
+    notify(t, TB_ENDTRACK);
+}
+
 // ---- Buddies ----
 
 // Moves a buddy to its end of the trackbar, centred on the channel, as
@@ -561,6 +582,9 @@ LRESULT CALLBACK trackbar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_LBUTTONUP:
         on_button_up(t);
+        return 0;
+    case WM_MOUSEWHEEL:
+        on_wheel(t, wp);
         return 0;
     case WM_CAPTURECHANGED:
         on_capture_lost(t);

@@ -71,44 +71,59 @@ display::Cursor guess_shape(POINT hotspot) {
 
 HICON icon_from_file_impl(std::span<const uint8_t> file, bool is_icon, int cx, int cy, bool resize,
                           bool permanent) {
-    if (file.size() < 6 || rd16(file.data()) != 0 || rd16(file.data() + 2) != (is_icon ? 1u : 2u))
-        return nullptr;
-    const size_t count = rd16(file.data() + 4);
-    if (count == 0 || 6 + 16 * count > file.size())
+    const std::vector<IconEntry> entries = icon_entries(file, is_icon);
+    if (entries.empty())
         return nullptr;
     // The closest size wins; of two as close, the larger (a picture loses
     // less shrunk than blown up: at 120 DPI a 20-pixel icon comes from 24
     // pixels, not 16); among equal sizes the most colours.
     long long best_score = 0;
-    size_t best = count;
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = file.data() + 6 + 16 * i;
-        const int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-        const int bpp = is_icon ? static_cast<int>(rd16(e + 6)) : 0;
-        const long long distance = std::abs(w - cx) + std::abs(h - cy);
-        const long long score = (distance * 2 + (w + h < cx + cy ? 1 : 0)) * 1000LL - bpp;
-        if (best == count || score < best_score) {
+    const IconEntry* best = nullptr;
+    for (const IconEntry& e : entries) {
+        const long long distance = std::abs(e.width - cx) + std::abs(e.height - cy);
+        const long long score =
+            (distance * 2 + (e.width + e.height < cx + cy ? 1 : 0)) * 1000LL - e.bpp;
+        if (!best || score < best_score) {
             best_score = score;
-            best = i;
+            best = &e;
         }
     }
-    const uint8_t* e = file.data() + 6 + 16 * best;
-    const uint32_t size = rd32(e + 8), offset = rd32(e + 12);
-    if (offset > file.size() || size > file.size() - offset)
+    if (best->image.empty())
         return nullptr;
-    const POINT hotspot =
-        is_icon ? POINT{0, 0}
-                : POINT{static_cast<LONG>(rd16(e + 4)), static_cast<LONG>(rd16(e + 6))};
     std::optional<display::Cursor> shape;
     if (!is_icon)
-        shape = guess_shape(hotspot);
-    return icon_from_image(file.subspan(offset, size), is_icon, hotspot, resize ? cx : 0,
-                           resize ? cy : 0, permanent, shape);
+        shape = guess_shape(best->hotspot);
+    return icon_from_image(best->image, is_icon, best->hotspot, resize ? cx : 0, resize ? cy : 0,
+                           permanent, shape);
 }
 
 } // namespace
 
 namespace dw::gdi {
+
+std::vector<IconEntry> icon_entries(std::span<const uint8_t> file, bool is_icon) {
+    std::vector<IconEntry> out;
+    if (file.size() < 6 || rd16(file.data()) != 0 || rd16(file.data() + 2) != (is_icon ? 1u : 2u))
+        return out;
+    const size_t count = rd16(file.data() + 4);
+    if (count == 0 || 6 + 16 * count > file.size())
+        return out;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = file.data() + 6 + 16 * i;
+        IconEntry entry;
+        entry.width = e[0] ? e[0] : 256;
+        entry.height = e[1] ? e[1] : 256;
+        if (is_icon)
+            entry.bpp = static_cast<int>(rd16(e + 6));
+        else
+            entry.hotspot = {static_cast<LONG>(rd16(e + 4)), static_cast<LONG>(rd16(e + 6))};
+        const uint32_t size = rd32(e + 8), offset = rd32(e + 12);
+        if (offset <= file.size() && size <= file.size() - offset)
+            entry.image = file.subspan(offset, size);
+        out.push_back(entry);
+    }
+    return out;
+}
 
 HICON icon_from_file(std::span<const uint8_t> file, bool is_icon, int cx, int cy, bool resize,
                      bool permanent) {

@@ -3,6 +3,7 @@
 // the caller's time-out.
 #include "session_peers.h"
 
+#include "display/display.h"
 #include "win32/internal/session.h"
 #include "win32/internal/session_wire.h"
 #include "win32/trace.h"
@@ -139,7 +140,7 @@ CallResult call(const Peer& peer, Request request, unsigned timeout_ms, bool blo
 
 // ShowWindow and SetForegroundWindow on another process's window: a hung
 // process is not waited for.
-CallResult window_call(HWND hwnd, Op op, uint64_t arg) {
+CallResult window_call(HWND hwnd, Op op, uint64_t arg, uint64_t wparam = 0) {
     auto peer = find_peer(foreign_pid(hwnd));
     if (!peer)
         return {ERROR_INVALID_WINDOW_HANDLE};
@@ -149,6 +150,7 @@ CallResult window_call(HWND hwnd, Op op, uint64_t arg) {
     r.op = op;
     r.hwnd = reinterpret_cast<uintptr_t>(hwnd);
     r.msg = arg;
+    r.wparam = wparam;
     return call(*peer, r, kForeignCallTimeoutMs, true);
 }
 
@@ -173,7 +175,9 @@ bool foreign_show_window(HWND hwnd, int cmd) {
 bool foreign_set_foreground(HWND hwnd) {
     if (foreign_pid(hwnd) == ::getpid())
         return SetForegroundWindow(local_handle(hwnd));
-    CallResult r = window_call(hwnd, Op::SetForeground, 0);
+    // The user's time goes along: a second start brings its launch's, which
+    // is what lets the running copy take the focus from the launcher.
+    CallResult r = window_call(hwnd, Op::SetForeground, 0, display::current().user_time());
     if (r.status != ERROR_SUCCESS) {
         SetLastError(r.status);
         return false;

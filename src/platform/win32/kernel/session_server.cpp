@@ -3,6 +3,7 @@
 // and runs them on this process's own windows, on the user-interface thread.
 #include "session_core.h"
 
+#include "display/display.h"
 #include "win32/internal/session.h"
 #include "win32/internal/session_wire.h"
 #include "win32/trace.h"
@@ -125,6 +126,11 @@ Reply run(Session& s, const Request& r) {
         publish_windows();
         break;
     case Op::SetForeground:
+        // The caller's user time is ours too: the user asked for this
+        // window (a second start's launch), and the desktop judges the
+        // activation by when.
+        if (r.wparam)
+            display::current().note_user_time(static_cast<uint32_t>(r.wparam));
         reply.result = SetForegroundWindow(target);
         publish_windows();
         break;

@@ -78,7 +78,7 @@ std::optional<Request> decode_request(std::span<const uint8_t> bytes) {
             return std::nullopt;
         return r;
     case Op::SetForeground:
-        if (m->flags || m->msg || m->wparam || m->lparam)
+        if (m->flags || m->msg || m->wparam > 0xFFFFFFFF || m->lparam)
             return std::nullopt;
         return r;
     default:

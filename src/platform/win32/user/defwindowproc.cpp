@@ -169,8 +169,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETICON: {
         HICON old = wp == ICON_BIG ? w->icon_big : w->icon_small;
         (wp == ICON_BIG ? w->icon_big : w->icon_small) = reinterpret_cast<HICON>(lp);
-        if (!is_child(*w))
+        if (!is_child(*w)) {
+            show_icon(*w);
             invalidate(*w, nullptr, false, true, false);
+        }
         return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:
@@ -206,7 +208,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCLBUTTONDOWN:
         switch (wp) {
         case HTCAPTION:
-            run_move_loop(*w, false);
+            run_move_loop(*w, false, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
             return 0;
         case HTSYSMENU:
             PostMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lp);
@@ -244,6 +246,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (hit == HTCAPTION || hit == HTSYSMENU)
                 open_system_menu(*w, p, false);
         }
+        return 0;
+    case WM_MOUSEWHEEL:
+        // Up the parent chain until a window takes it, as Win32 does.
+        if (is_child(*w))
+            if (Window* p = find(w->parent))
+                return call_proc(*p, WM_MOUSEWHEEL, wp, lp);
         return 0;
     case WM_HELP:
         if (is_child(*w))

@@ -265,7 +265,10 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
         return FALSE;
     const HWND focus_before = GetFocus();
     if (!handle_message(dialog, *msg)) {
-        TranslateMessage(msg);
+        // A letter for a control that takes no characters can only be a
+        // mnemonic.
+        const UINT code = msg->message == WM_KEYDOWN ? dlg_code(msg->hwnd, msg->wParam, msg) : 0;
+        translate_key(msg, !(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)));
         DispatchMessageA(msg);
     }
     // A click (or any handler) that moved the focus to another push button,

@@ -8,6 +8,7 @@
 #include "win32/internal/glyphs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace dw::user {
@@ -283,31 +284,66 @@ void open_system_menu(Window& w, POINT screen, bool from_keyboard) {
     g_system_menu(w.handle, screen, from_keyboard);
 }
 
-void run_move_loop(Window& w, bool from_keyboard) {
+// The window follows the pointer from where the button went down, not from
+// where the pointer is when the loop starts: a quick drag has moved it on
+// already, and its motion and even its release may be queued before the
+// loop sees them (Win32 anchors at the press too). Once the pointer has
+// moved past the drag distance with the button still held, a desktop that
+// moves windows takes the move over from there (its snapping and edge
+// resistance then apply): the window has followed the pointer so far, so
+// the desktop misses nothing of a quick flick whose motion came before it
+// took the pointer, and a click on the caption never starts its move.
+void run_move_loop(Window& w, bool from_keyboard, POINT press) {
     HWND h = w.handle;
     if (is_child(w) || (w.style & WS_MINIMIZE))
         return;
     RECT start;
     GetWindowRect(h, &start);
-    POINT anchor;
-    GetCursorPos(&anchor);
     call_proc(w, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(h);
     bool done = false;
     MSG msg;
     RECT now = start;
+    auto follow = [&](POINT pt) {
+        now = start;
+        OffsetRect(&now, pt.x - press.x, pt.y - press.y);
+        SetWindowPos(h, nullptr, now.left, now.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // Offered once: what refuses it (no such desktop, the button up
+    // already) refuses it for the rest of the move. The button's release
+    // then goes to the desktop, and the later moves come back as the
+    // desktop's (WM_MOVE).
+    bool offered = false;
+    auto hand_over = [&](POINT pt) {
+        if (offered || (std::abs(pt.x - press.x) <= GetSystemMetrics(SM_CXDRAG) &&
+                        std::abs(pt.y - press.y) <= GetSystemMetrics(SM_CYDRAG)))
+            return false;
+        offered = true;
+        Window* again = find(h);
+        if (!again || !again->top || !again->top->surface ||
+            !display::current().begin_move(again->top->surface, {pt.x, pt.y}, 1))
+            return false;
+        forget_button(1);
+        return true;
+    };
     while (!done && GetCapture() == h && GetMessageA(&msg, nullptr, 0, 0)) {
         switch (msg.message) {
         case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE: // queued before the capture
             if (!from_keyboard) {
-                now = start;
-                OffsetRect(&now, msg.pt.x - anchor.x, msg.pt.y - anchor.y);
-                SetWindowPos(h, nullptr, now.left, now.top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                follow(msg.pt);
+                done = hand_over(msg.pt);
             }
             break;
         case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP:
+            if (!from_keyboard)
+                follow(msg.pt);
+            done = true;
+            break;
         case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
             done = true;
             break;
         case WM_KEYDOWN:

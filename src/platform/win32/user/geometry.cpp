@@ -90,6 +90,13 @@ void set_minimized(Window& w, bool minimized) {
         call_proc(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width_of(w.client), height_of(w.client)));
         if (Window* again = find(h))
             invalidate(*again, nullptr, true, true, true);
+        // A window that became active while minimised could not take the
+        // focus then (a second copy's SetForegroundWindow; a desktop that
+        // restores a window to activate it reports the restore after the
+        // focus, whose echo changes nothing): it takes it now, whoever
+        // restores it.
+        if (find(h) && active_window() == h)
+            activate_with_focus(h);
     }
 }
 
@@ -316,8 +323,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         set_minimized(*w, true);
     else if (restore && (w->style & WS_MINIMIZE)) {
         set_minimized(*w, false);
-        // It may have become active while still minimised (a second copy's
-        // SetForegroundWindow), when it could not take the focus.
+        // SW_RESTORE activates, also a window the activation skipped while
+        // it was minimised.
         if (find(hwnd))
             activate_with_focus(hwnd);
     }

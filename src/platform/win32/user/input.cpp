@@ -283,12 +283,22 @@ void handle_key(const display::Event& e) {
     if (down) {
         // WM_CHAR carries the ANSI character. One that the code page lacks
         // types nothing: the window's ANSI text could hold only '?' for it.
-        queue().last_char = cp1252::from_unicode(e.ch).value_or(0);
+        const std::optional<unsigned char> ansi = cp1252::from_unicode(e.ch);
+        queue().last_char = ansi.value_or(0);
         queue().last_char_vk = vk;
+        // A letter key of a layout the code page cannot type (Cyrillic,
+        // Greek) stands for its Latin letter, its virtual key, in mnemonics.
+        const bool shift = (e.modifiers & display::kModShift) != 0;
+        queue().last_mnemonic =
+            e.ch && !ansi && vk >= 'A' && vk <= 'Z' ? (shift ? vk : vk - 'A' + 'a') : 0;
     }
 }
 
 } // namespace
+
+void forget_button(int button) {
+    g_keys[button_vk(button)] &= ~0x80;
+}
 
 void update_cursor_for_pointer() {
     display::Point p = display::current().pointer_position();
@@ -319,6 +329,7 @@ void handle_display_event(const display::Event& e) {
         handle_pointer(e);
         break;
     case EventType::Wheel: {
+        // To the focus, wherever the pointer is, as Win32 delivers it.
         HWND target = GetFocus() ? GetFocus() : active_window();
         if (target)
             queue_input(target, WM_MOUSEWHEEL, MAKEWPARAM(mouse_keys(e.modifiers), e.delta),
@@ -395,21 +406,32 @@ void pump_display_events() {
 
 using namespace dw::user;
 
-BOOL TranslateMessage(const MSG* msg) {
+namespace dw::user {
+
+bool translate_key(const MSG* msg, bool mnemonic) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
-        return FALSE;
+        return false;
     Queue& q = queue();
     unsigned ch = 0;
     if (q.last_char_vk == msg->wParam) {
-        ch = q.last_char;
-        q.last_char = 0;
+        ch = q.last_char ? q.last_char : mnemonic ? q.last_mnemonic : 0;
+        q.last_char = q.last_mnemonic = 0;
         q.last_char_vk = 0;
     }
     if (!ch)
-        return FALSE;
+        return false;
     const UINT char_msg = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     q.posted.push_front(MSG{msg->hwnd, char_msg, ch, msg->lParam, msg->time, msg->pt});
-    return TRUE;
+    return true;
+}
+
+} // namespace dw::user
+
+// A key with Alt is only ever a mnemonic or a command, so a letter of a
+// non-Latin layout gives WM_SYSCHAR with its Latin letter; as WM_CHAR it
+// would be typed, and gives nothing.
+BOOL TranslateMessage(const MSG* msg) {
+    return translate_key(msg, msg && msg->message == WM_SYSKEYDOWN) ? TRUE : FALSE;
 }
 
 SHORT GetKeyState(int vk) {

@@ -11,9 +11,11 @@ RECT client_rect_for(DWORD style, DWORD ex_style, int width, int height);
 void paint_frame(Window& w, HDC hdc);
 LRESULT frame_hit_test(Window& w, POINT screen);
 void open_system_menu(Window& w, POINT screen, bool from_keyboard);
-// Lets the user move the window with the mouse (caption drag) or with the
-// keyboard (SC_MOVE); returns when the move ends.
-void run_move_loop(Window& w, bool from_keyboard);
+// Lets the user move the window with the keyboard (SC_MOVE), or with the
+// mouse from a press on the caption at `press` (screen coordinates), which
+// the desktop takes over when it can; returns when the move ends, or is
+// the desktop's.
+void run_move_loop(Window& w, bool from_keyboard, POINT press = {});
 
 // painting.cpp
 // A WM_PAINT for the first window (in z-order, parents before children)
@@ -42,11 +44,21 @@ void pump_display_events();
 // Applies one display event (input, activation, close requests …).
 void handle_display_event(const display::Event& e);
 void update_cursor_for_pointer();
+// TranslateMessage, except that with `mnemonic` a letter of a layout the
+// code page cannot type gives its Latin letter as WM_CHAR too: for keys
+// that can only be mnemonics (an open menu, a dialog whose focus takes no
+// characters).
+bool translate_key(const MSG* msg, bool mnemonic);
+// The button went up where the window system does not see it (the desktop
+// took the pointer over for a move).
+void forget_button(int button);
 void unregister_hotkeys_of(HWND hwnd);
 
 // windows.cpp: the window's text as its surface's title, which the display
 // takes in UTF-8.
 std::string surface_title(const Window& w);
+// Shows a top-level window's icons (or its class's) to the desktop.
+void show_icon(const Window& w);
 
 // timers.cpp
 // A WM_TIMER for the earliest due timer matching the filter; when remove is

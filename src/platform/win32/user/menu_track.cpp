@@ -5,6 +5,7 @@
 // TPM_NONOTIFY suppresses all of them but the command.
 #include "menu_track.h"
 
+#include "internal.h"
 #include "menu_window.h"
 
 #include "win32/internal/cp1252.h"
@@ -283,7 +284,7 @@ void Tracker::on_key(const MSG& msg) {
             dismiss();
         return;
     default:
-        TranslateMessage(&msg); // a character: a mnemonic
+        translate_key(&msg, true); // a character: a mnemonic
         return;
     }
 }

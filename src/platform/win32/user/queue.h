@@ -19,6 +19,9 @@ struct Queue {
     MSG last{};             // the message last retrieved (GetMessagePos, GetMessageTime)
     unsigned last_char = 0; // the character of the last key-down event retrieved
     unsigned last_char_vk = 0;
+    // The Latin letter that stands for it in mnemonics when the code page
+    // lacks its character (a non-Latin layout's letter), else 0.
+    unsigned last_mnemonic = 0;
 };
 
 Queue& queue();

@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "win32/internal/session.h"
+#include "win32/internal/testing.h"
 
 namespace dw::user {
 
@@ -95,6 +96,11 @@ size_t window_count() {
     for (const Slot& s : slots())
         n += s.window != nullptr;
     return n;
+}
+
+display::SurfaceId surface_of(HWND hwnd) {
+    const Window* w = find(hwnd);
+    return w && w->top ? w->top->surface : display::kNoSurface;
 }
 
 Window* top_level_of(Window* w) {

@@ -3,18 +3,22 @@
 #include "internal.h"
 #include "queue.h"
 
+#include "win32/controls.h"
 #include "win32/internal/cp1252.h"
+#include "win32/internal/gdi_support.h"
 #include "win32/internal/session.h"
 #include "win32/trace.h"
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 namespace dw::user {
 
 namespace {
 
 constexpr int kDefaultX = 100, kDefaultY = 100, kDefaultWidth = 640, kDefaultHeight = 480;
+constexpr const char* kMenuClass = "#32768";
 
 void unlink(Window& w) {
     if (is_child(w)) {
@@ -25,9 +29,23 @@ void unlink(Window& w) {
     }
 }
 
-display::SurfaceKind kind_for(DWORD style) {
-    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION ? display::SurfaceKind::Popup
-                                                                    : display::SurfaceKind::Normal;
+bool is_system_class(const Window& w, const char* name) {
+    return w.cls && w.cls->system && strcasecmp(w.cls->name.c_str(), name) == 0;
+}
+
+// What a top-level window is to the desktop: tooltips and menus by their
+// classes, other pop-ups without a caption as plain pop-ups, and a window
+// with an owner as the owner's dialog (Win32 keeps owned windows above
+// their owners and off the task bar, as desktops keep dialogs).
+display::SurfaceKind kind_for(const Window& w) {
+    using display::SurfaceKind;
+    if (is_system_class(w, TOOLTIPS_CLASSA))
+        return SurfaceKind::Tooltip;
+    if (is_system_class(w, kMenuClass))
+        return SurfaceKind::Menu;
+    if ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION)
+        return SurfaceKind::Popup;
+    return w.owner ? SurfaceKind::Dialog : SurfaceKind::Normal;
 }
 
 void realise_top_level(Window& w) {
@@ -36,12 +54,14 @@ void realise_top_level(Window& w) {
     w.top->buffer.resize(width, height, 0);
     display::SurfaceParams p;
     p.rect = {w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
-    p.kind = kind_for(w.style);
+    p.kind = kind_for(w);
     p.topmost = (w.ex_style & WS_EX_TOPMOST) != 0;
     if (Window* owner = find(w.owner); owner && owner->top)
         p.owner = owner->top->surface;
     p.title = surface_title(w);
     w.top->surface = display::current().create_surface(p);
+    if (w.cls && w.cls->icon)
+        show_icon(w);
 }
 
 // Every WM_DESTROY first (parent before children), then every WM_NCDESTROY
@@ -89,6 +109,16 @@ void send_ncdestroy(HWND hwnd) {
 
 std::string surface_title(const Window& w) {
     return cp1252::to_utf8(w.text);
+}
+
+// The sizes desktops look for: the task list, the title bar, the switcher.
+void show_icon(const Window& w) {
+    if (!w.top || !w.top->surface)
+        return;
+    static constexpr int kSizes[] = {16, 32, 48};
+    const HICON big = w.icon_big ? w.icon_big : w.cls ? w.cls->icon : nullptr;
+    const HICON icons[] = {big, w.icon_small};
+    display::current().set_icons(w.top->surface, gdi::desktop_icon_pictures(icons, kSizes));
 }
 
 } // namespace dw::user

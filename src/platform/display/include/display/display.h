@@ -18,6 +18,12 @@
 //      screen snapshots (snapshot_screen, prepare_snapshots)
 //   4  the native id of a surface, as other programs of the desktop name it
 //      (native_id)
+//   5  what desktops expect of a well-behaved window: the kinds of surface
+//      beyond Normal and Popup, a window icon of several sizes (set_icons),
+//      the user's time that focus requests carry (user_time,
+//      note_user_time), moves handed to the desktop (begin_move), and the
+//      selected text that a middle click pastes (publish_primary,
+//      withdraw_primary, read_primary)
 #pragma once
 
 #include <cstdint>
@@ -25,10 +31,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace dw::display {
 
-inline constexpr int kInterfaceVersion = 4;
+inline constexpr int kInterfaceVersion = 5;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -67,10 +74,20 @@ struct ScreenSnapshot {
 using SurfaceId = uint32_t;
 inline constexpr SurfaceId kNoSurface = 0;
 
+// What a surface is to the desktop, which shows each kind its own way.
 enum class SurfaceKind {
-    Normal, // an application window: managed, listed by the desktop
-    Popup,  // a tooltip, menu or magnifier: no decoration, not managed
+    Normal,  // an application window: managed, listed by the desktop
+    Popup,   // an undecorated window of its own (a magnifier): not managed
+    Dialog,  // a window of its owner's (SurfaceParams::owner), kept above it
+    Tooltip, // not managed
+    Menu,    // a pop-up menu: not managed
 };
+
+// Whether the desktop manages surfaces of the kind: frames, lists and
+// focuses them.
+inline bool is_managed(SurfaceKind kind) {
+    return kind == SurfaceKind::Normal || kind == SurfaceKind::Dialog;
+}
 
 struct SurfaceParams {
     Rect rect;
@@ -78,6 +95,12 @@ struct SurfaceParams {
     bool topmost = false;
     SurfaceId owner = kNoSurface;
     std::string title; // UTF-8
+};
+
+// One picture of a window's icon, 0xAARRGGBB (straight alpha), row-major.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
 };
 
 enum class Cursor { Arrow, Hand, IBeam, Cross, Wait, SizeAll, No };
@@ -149,7 +172,31 @@ class Display {
     virtual void set_title(SurfaceId, const std::string&) {}
     // Icon pixels for the desktop's task list, 0xAARRGGBB.
     virtual void set_icon(SurfaceId, int /*w*/, int /*h*/, const uint32_t* /*argb*/) {}
+    // The icon as pictures of several sizes, from which the desktop takes
+    // the one it shows at each place (task list, switcher, title bar); none
+    // removes it. A backend without it shows the largest.
+    virtual void set_icons(SurfaceId id, std::span<const IconImage> images) {
+        const IconImage* largest = nullptr;
+        for (const IconImage& i : images)
+            if (!largest || i.width * i.height > largest->width * largest->height)
+                largest = &i;
+        if (largest)
+            set_icon(id, largest->width, largest->height, largest->argb.data());
+        else
+            set_icon(id, 0, 0, nullptr);
+    }
+    // The program's own activation. The desktop may refuse it when the
+    // user has turned to another program since the input the request
+    // answers (user_time), so that the program never takes the focus from
+    // what the user does.
     virtual void activate_surface(SurfaceId) {}
+    // The moment of the user's last input to this program on the desktop's
+    // own clock (for X, the server's time), or of the launch that started
+    // it; 0 while unknown.
+    virtual uint32_t user_time() { return 0; }
+    // The user acted for this program at `time` elsewhere (a second start
+    // hands its launch over): the activations that follow answer it.
+    virtual void note_user_time(uint32_t /*time*/) {}
     virtual void iconify_surface(SurfaceId) {}
     virtual void restore_surface(SurfaceId) {}
     // Puts the dirty rectangle (surface coordinates) of the buffer on the screen.
@@ -181,6 +228,14 @@ class Display {
     virtual bool grab_pointer(SurfaceId) { return true; }
     virtual void ungrab_pointer() {}
     virtual void set_cursor(SurfaceId, Cursor) {}
+    // Hands a move by the pointer to the desktop, whose snapping and edge
+    // resistance then apply: the user drags the surface by its caption,
+    // holding `button`, and the surface has followed the pointer up to
+    // `from` (screen coordinates). When the pointer has moved on since,
+    // the surface follows at once (reported as Moved). False when the
+    // desktop cannot move it (no manager that takes such requests) or the
+    // button is no longer held: the window system moves it itself.
+    virtual bool begin_move(SurfaceId /*id*/, Point /*from*/, int /*button*/) { return false; }
 
     // Global hotkeys; false when the key combination is taken.
     virtual bool register_hotkey(int id, unsigned modifiers, unsigned vk) = 0;
@@ -192,6 +247,14 @@ class Display {
     // malformed: the reader decides what such bytes mean.
     virtual void publish_clipboard(const std::string& text) = 0;
     virtual std::optional<std::string> read_clipboard() = 0;
+    // The text last selected on the desktop, which a middle click pastes
+    // (X's PRIMARY selection), in UTF-8 as the clipboard is. publish takes
+    // it over with the program's selected text (or changes that text);
+    // withdraw gives it up while it is still the program's; read returns
+    // whoever's it is, nothing when there is none.
+    virtual void publish_primary(const std::string&) {}
+    virtual void withdraw_primary() {}
+    virtual std::optional<std::string> read_primary() { return std::nullopt; }
 
     virtual void beep() {}
 

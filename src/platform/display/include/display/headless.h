@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,7 +33,10 @@ class HeadlessDisplay : public Display {
     void move_surface(SurfaceId id, Rect rect) override;
     void restack_surface(SurfaceId id, bool topmost, SurfaceId above) override;
     void set_title(SurfaceId id, const std::string& title) override;
+    void set_icons(SurfaceId id, std::span<const IconImage> images) override;
     void activate_surface(SurfaceId id) override;
+    uint32_t user_time() override { return m_user_time; }
+    void note_user_time(uint32_t time) override { m_user_time = std::max(m_user_time, time); }
     void iconify_surface(SurfaceId id) override;
     void restore_surface(SurfaceId id) override;
     void present(SurfaceId id, const PixelView& buffer, Rect dirty) override;
@@ -46,12 +50,22 @@ class HeadlessDisplay : public Display {
     bool grab_pointer(SurfaceId id) override;
     void ungrab_pointer() override { m_grab = kNoSurface; }
     void set_cursor(SurfaceId, Cursor c) override { m_cursor = c; }
+    bool begin_move(SurfaceId id, Point from, int button) override;
 
     bool register_hotkey(int id, unsigned modifiers, unsigned vk) override;
     void unregister_hotkey(int id) override;
 
     void publish_clipboard(const std::string& text) override { m_clipboard = text; }
     std::optional<std::string> read_clipboard() override { return m_clipboard; }
+    void publish_primary(const std::string& text) override {
+        m_primary = text;
+        m_primary_ours = true;
+    }
+    void withdraw_primary() override {
+        if (m_primary_ours)
+            m_primary.reset();
+    }
+    std::optional<std::string> read_primary() override { return m_primary; }
 
     void beep() override { m_beeps.push_back(m_now); }
 
@@ -83,12 +97,23 @@ class HeadlessDisplay : public Display {
     void inject_close_request(SurfaceId id);
     // The desktop activates a surface by itself (a click, a task switcher).
     void desktop_activate(SurfaceId id);
+    // The desktop restores an iconified surface by itself (a task bar, or a
+    // manager that restores a window it is asked to activate).
+    void desktop_restore(SurfaceId id);
+    // Whether the desktop takes moves by the pointer over (a manager that
+    // supports them; off, as without one). The button counts as held.
+    void set_desktop_moves(bool on) { m_desktop_moves = on; }
     // A key event as another application would get it: nothing reaches our
     // surfaces, only hotkeys fire. Stands for "another window has the focus".
     void set_foreign_focus(bool foreign) { m_foreign_focus = foreign; }
     // The desktop's clipboard changed hands to another program, with its
     // text as that program offers it (UTF-8, or bytes that claim to be).
     void set_foreign_clipboard(std::optional<std::string> text);
+    // Another program selected text (PRIMARY is its now).
+    void set_foreign_primary(std::optional<std::string> text) {
+        m_primary = std::move(text);
+        m_primary_ours = false;
+    }
 
     // Called when the program would wait for input with nothing pending
     // (inside modal loops): a test's script injects the next input here.
@@ -107,6 +132,14 @@ class HeadlessDisplay : public Display {
     SurfaceId active_surface() const { return m_active; }
     SurfaceId grabbing_surface() const { return m_grab; }
     SurfaceId surface_at(Point p) const;
+    // The moves handed to the desktop: the surface and the point each
+    // started from.
+    struct MoveRequest {
+        SurfaceId surface;
+        Point from;
+        int button;
+    };
+    const std::vector<MoveRequest>& move_requests() const { return m_move_requests; }
     // Top-most first.
     std::vector<SurfaceId> stacking_order() const;
     bool surface_visible(SurfaceId id) const;
@@ -114,6 +147,9 @@ class HeadlessDisplay : public Display {
     bool surface_topmost(SurfaceId id) const;
     Rect surface_rect(SurfaceId id) const;
     std::string surface_title(SurfaceId id) const;
+    SurfaceKind surface_kind(SurfaceId id) const;
+    const std::vector<IconImage>& surface_icons(SurfaceId id) const;
+    SurfaceId surface_owner(SurfaceId id) const;
     size_t surface_count() const { return m_surfaces.size(); }
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -127,6 +163,7 @@ class HeadlessDisplay : public Display {
         bool visible = false;
         bool iconified = false;
         std::vector<uint32_t> pixels; // copy of what was presented, rect size
+        std::vector<IconImage> icons;
     };
     Surface* find(SurfaceId id);
     const Surface* find(SurfaceId id) const;
@@ -154,9 +191,14 @@ class HeadlessDisplay : public Display {
     };
     std::map<int, Hotkey> m_hotkeys;
     std::optional<std::string> m_clipboard;
+    std::optional<std::string> m_primary;
+    bool m_primary_ours = false;
     std::vector<uint64_t> m_beeps;
     uint64_t m_now = 0;
+    uint32_t m_user_time = 0;
     bool m_foreign_focus = false;
+    bool m_desktop_moves = false;
+    std::vector<MoveRequest> m_move_requests;
     bool m_readable = true;
     bool m_snapshots_wanted = false;
     std::function<void()> m_idle_hook;

@@ -9,6 +9,7 @@
 #include "framework/cstring.h"
 #include "framework/module_state.h"
 
+#include <optional>
 #include <string>
 
 class CWnd;
@@ -130,4 +131,9 @@ namespace dw::afx {
 // The program's compiled resources, which the framework's main() hands to
 // AfxWinMain. The program defines it (next to its application object).
 const dw::res::Module& program_resources();
+// What the program makes of its arguments before anything starts (no
+// display, no window, no running copy): an exit code to end with at once
+// (it has answered --help, say), or nothing to run as usual. The program
+// defines it.
+std::optional<int> program_arguments(int argc, char** argv);
 } // namespace dw::afx

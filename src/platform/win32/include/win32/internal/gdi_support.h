@@ -33,6 +33,14 @@ const Region* region_of(HRGN region);
 // becomes alpha 0), for the desktop's task list.
 bool icon_argb(HICON icon, int& width, int& height, std::vector<uint32_t>& argb);
 
+// The pictures the desktop shows for a window with these icons, one square
+// picture per size in `sizes`: the icons' own picture of that size when one
+// has it (an icon loaded from the resources has every picture of its
+// resource), else the nearest larger one scaled down, else the largest
+// scaled up. Empty when no handle is an icon.
+std::vector<display::IconImage> desktop_icon_pictures(std::span<const HICON> icons,
+                                                      std::span<const int> sizes);
+
 // Images from the bytes of resource files, as LoadImageA makes them: a
 // .bmp (with or without its file header; LR_LOADMAP3DCOLORS honoured;
 // stretched to cx x cy when those are not 0), and an .ico or .cur file (the

@@ -26,7 +26,7 @@ inline constexpr size_t kWireSize = 64;
 enum class Op : uint16_t {
     Send = 1,          // SendMessageTimeoutA: msg, wparam, lparam; flags = SMTO flags
     Show = 2,          // ShowWindow: msg = the show command
-    SetForeground = 3, // SetForegroundWindow
+    SetForeground = 3, // SetForegroundWindow: wparam = the caller's user time, 0 when unknown
     Reply = 0x80,      // status = Win32 error (0: done), result = the LRESULT or BOOL
 };
 

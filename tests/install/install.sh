@@ -71,8 +71,8 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(key Categories)" = "Graphics;Utility;" ] || fail "Categories=$(key Categories)"
 [ -x "$root/bin/$(key Exec)" ] || fail "Exec=$(key Exec) is not the installed program"
 [ -f "$share/icons/hicolor/48x48/apps/$(key Icon).png" ] || fail "Icon=$(key Icon) is not installed"
-# The program does nothing with DESKTOP_STARTUP_ID, so no launcher may wait for it.
-[ "$(key StartupNotify)" = false ] || fail "StartupNotify=$(key StartupNotify)"
+# The program ends the launch's notice it reads from DESKTOP_STARTUP_ID.
+[ "$(key StartupNotify)" = true ] || fail "StartupNotify=$(key StartupNotify)"
 for k in Comment Keywords StartupWMClass; do
     [ -n "$(key "$k")" ] || fail "the desktop entry has no $k"
 done

@@ -13,10 +13,10 @@ y=$(wininfo "$w" "Absolute upper-left Y")
 # A point of the dialog's client area, in dialog pixels (6 x 13 base units).
 client() { echo "$((x + 3 + $1)) $((y + 3 + 19 + $2))"; }
 
-# Every channel at 100, then each slider's thumb (at 100 of 0..255: 38
-# pixels down its channel) clicked, which moves nothing but gives it the
-# focus; the wheel then moves it one line per notch, toward the bottom (the
-# maximum) when turned toward the user.
+# Every channel at 100, then the wheel turned over each slider's thumb (at
+# 100 of 0..255: 38 pixels down its channel) while the focus stays in the
+# blue field: the slider under the pointer moves one line per notch, toward
+# the bottom (the maximum) when turned toward the user.
 for field in r g b; do
     xdotool key "alt+$field"
     xdotool type --delay 20 100
@@ -27,7 +27,7 @@ want=(100 100 100)
 i=0
 for left in 11 42 74; do
     read -r tx ty <<<"$(client $((left + 13)) $((11 + 38)))"
-    xdotool mousemove "$tx" "$ty" click 1 click 5 click 5 click 5 click 4
+    xdotool mousemove "$tx" "$ty" click 5 click 5 click 5 click 4
     want[i]=102
     xdotool key alt+c
     wait_until 5 "the wheel over slider $((i + 1))" clipboard_is "${want[0]}, ${want[1]}, ${want[2]}"

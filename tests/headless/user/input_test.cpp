@@ -1,6 +1,7 @@
 // Mouse, keyboard, focus, activation, capture and hotkeys.
 #include "harness.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace dw::test;
@@ -133,22 +134,70 @@ TEST(Mouse, DisabledChildLetsClicksThroughToItsParent) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "a:LBUTTONDOWN"), 1);
 }
 
-// Win32 sends the wheel to the focus wherever the pointer is; a window that
-// leaves it to DefWindowProc hands it to its parent, and so on up.
-TEST(Mouse, TheWheelGoesToTheFocusThenUpItsParents) {
+// The wheel turns the window under the pointer, whether or not it has the
+// focus; a window that leaves it to DefWindowProc hands it to its parent,
+// and so on up. Over nothing of ours, or over a disabled window, it goes to
+// the focus; the capture takes it while it is held.
+TEST(Mouse, TheWheelGoesToTheWindowUnderThePointerThenUpItsParents) {
     Log log; // outlives the harness, whose teardown still logs
     Harness h;
     HWND a = create_test_window("a", kTop, {100, 100, 300, 300}, nullptr, logger(log, "a"));
     HWND b = create_test_window("b", WS_CHILD | WS_VISIBLE, {0, 0, 100, 100}, a, logger(log, "b"));
     HWND c = create_test_window("c", WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, b, logger(log, "c"));
-    HWND other = create_test_window("other", kTop, {400, 100, 600, 300});
+    HWND other =
+        create_test_window("other", kTop, {400, 100, 600, 300}, nullptr, logger(log, "other"));
     h.pump();
     SetFocus(c);
-    h.move_to(500, 200); // over another window
-    log.clear();
-    h.display().inject_wheel(-120);
-    h.pump();
-    EXPECT_EQ(log, (Log{"c:MOUSEWHEEL", "b:MOUSEWHEEL", "a:MOUSEWHEEL"}));
+    const RECT in_b = h.window_rect(b);
+    struct Case {
+        const char* what;
+        POINT at;
+        std::function<void()> before, after;
+        Log want;
+    } const cases[] = {
+        {"over the focus",
+         {in_b.left + 5, in_b.top + 5},
+         {},
+         {},
+         {"c:MOUSEWHEEL", "b:MOUSEWHEEL", "a:MOUSEWHEEL"}},
+        {"over its parent, not the focus",
+         {in_b.left + 70, in_b.top + 70},
+         {},
+         {},
+         {"b:MOUSEWHEEL", "a:MOUSEWHEEL"}},
+        {"over another window of ours", {500, 200}, {}, {}, {"other:MOUSEWHEEL"}},
+        {"over nothing of ours",
+         {900, 900},
+         {},
+         {},
+         {"c:MOUSEWHEEL", "b:MOUSEWHEEL", "a:MOUSEWHEEL"}},
+        {"over a disabled window",
+         {500, 200},
+         [&] { EnableWindow(other, FALSE); },
+         [&] { EnableWindow(other, TRUE); },
+         {"c:MOUSEWHEEL", "b:MOUSEWHEEL", "a:MOUSEWHEEL"}},
+        {"while another holds the capture",
+         {in_b.left + 5, in_b.top + 5},
+         [&] { SetCapture(other); },
+         [&] { ReleaseCapture(); },
+         {"other:MOUSEWHEEL"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        h.move_to(k.at.x, k.at.y);
+        if (k.before)
+            k.before();
+        log.clear();
+        h.display().inject_wheel(-120);
+        h.pump();
+        Log wheel;
+        for (const std::string& m : log)
+            if (m.find("MOUSEWHEEL") != std::string::npos)
+                wheel.push_back(m);
+        EXPECT_EQ(wheel, k.want);
+        if (k.after)
+            k.after();
+    }
     DestroyWindow(other);
 }
 

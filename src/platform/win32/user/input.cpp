@@ -100,6 +100,22 @@ HWND hit_window(POINT pt, LRESULT& hit) {
     return nullptr;
 }
 
+// The wheel turns what lies under the pointer, as the desktop's other
+// programs and Win32 since its "scroll inactive windows" setting do, so a
+// slider follows the wheel without a click first; a window that leaves it
+// to DefWindowProc hands it to its parent. The capture takes it while it
+// is held; over a disabled window (a modal dialog's owner) or over nothing
+// of ours it goes to the focus, as classic Win32 sent every turn.
+HWND wheel_target(POINT pt) {
+    if (HWND capture = GetCapture())
+        return capture;
+    LRESULT hit;
+    if (HWND under = hit_window(pt, hit))
+        if (IsWindowEnabled(under) && IsWindowEnabled(top_level_of(find(under))->handle))
+            return under;
+    return GetFocus() ? GetFocus() : active_window();
+}
+
 WPARAM mouse_keys(unsigned modifiers) {
     WPARAM k = 0;
     if (g_keys[VK_LBUTTON] & 0x80)
@@ -329,8 +345,7 @@ void handle_display_event(const display::Event& e) {
         handle_pointer(e);
         break;
     case EventType::Wheel: {
-        // To the focus, wherever the pointer is, as Win32 delivers it.
-        HWND target = GetFocus() ? GetFocus() : active_window();
+        HWND target = wheel_target({e.x, e.y});
         if (target)
             queue_input(target, WM_MOUSEWHEEL, MAKEWPARAM(mouse_keys(e.modifiers), e.delta),
                         MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y)), e);

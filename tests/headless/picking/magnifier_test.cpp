@@ -168,7 +168,7 @@ TEST_F(Magnifier, EachArrowKeyMovesThePointerOnePixelAndTheMagnifierFollows) {
     EXPECT_TRUE(picking());
 }
 
-TEST_F(Magnifier, EnterEscapeAClickOrLosingTheCaptureEndPicking) {
+TEST_F(Magnifier, EnterEscapeAClickLosingTheCaptureOrTheDesktopsFocusEndPicking) {
     struct Case {
         const char* what;
         std::function<void()> end;
@@ -185,6 +185,9 @@ TEST_F(Magnifier, EnterEscapeAClickOrLosingTheCaptureEndPicking) {
              ::ReleaseCapture();
              ::DestroyWindow(other);
          }},
+        // The desktop's focus stays on the main window while the magnifier
+        // (a pop-up the desktop does not focus) is active in the program.
+        {"another program activated", [&] { screen().desktop_activate_other_program(); }},
     };
     const size_t objects = dw::gdi::live_object_count();
     for (const Case& c : cases) {

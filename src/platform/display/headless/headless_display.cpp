@@ -95,8 +95,10 @@ void HeadlessDisplay::set_icons(SurfaceId id, std::span<const IconImage> images)
 // The program's own requests are obeyed silently: only activation changes
 // that the desktop makes itself are reported, so that an echo of an old
 // request can never undo a newer one.
+// As on a real desktop, only the windows it manages take its focus: a
+// pop-up shown active by the program leaves the desktop's focus where it was.
 void HeadlessDisplay::activate_surface(SurfaceId id) {
-    if (find(id))
+    if (const Surface* s = find(id); s && is_managed(s->params.kind))
         m_active = id;
 }
 
@@ -107,6 +109,12 @@ void HeadlessDisplay::desktop_activate(SurfaceId id) {
         push({.type = EventType::Deactivated, .surface = m_active});
     m_active = id;
     push({.type = EventType::Activated, .surface = id});
+}
+
+void HeadlessDisplay::desktop_activate_other_program() {
+    if (m_active != kNoSurface)
+        push({.type = EventType::Deactivated, .surface = m_active});
+    m_active = kNoSurface;
 }
 
 void HeadlessDisplay::iconify_surface(SurfaceId id) {

@@ -92,6 +92,10 @@ void app_deactivated() {
     g_active = nullptr;
     change_focus(nullptr);
     g_activating = false;
+    // A program in the background holds no capture: whatever tracks the
+    // mouse (a magnifier, a dragged thumb) hears of it and stops.
+    if (g_capture)
+        ReleaseCapture();
 }
 
 void on_window_destroyed(Window& w) {

@@ -100,6 +100,19 @@ HWND hit_window(POINT pt, LRESULT& hit) {
     return nullptr;
 }
 
+// Whether the desktop's focus on w stands for the program's active window:
+// w itself, or a pop-up of w's (a magnifier), which the desktop does not
+// focus, so that its focus stays on the owner.
+bool holds_desktop_focus_of(const Window& w) {
+    for (Window* a = find(active_window()); a; a = find(a->owner)) {
+        if (a == &w)
+            return true;
+        if (display::is_managed(kind_for(*a)))
+            return false;
+    }
+    return false;
+}
+
 // The wheel turns what lies under the pointer, as the desktop's other
 // programs and Win32 since its "scroll inactive windows" setting do, so a
 // slider follows the wheel without a click first; a window that leaves it
@@ -376,7 +389,7 @@ void handle_display_event(const display::Event& e) {
             set_active(w->handle, WA_ACTIVE);
         break;
     case EventType::Deactivated:
-        if (Window* w = window_for_surface(e.surface); w && w->handle == active_window())
+        if (Window* w = window_for_surface(e.surface); w && holds_desktop_focus_of(*w))
             app_deactivated();
         break;
     case EventType::Moved:

@@ -57,6 +57,8 @@ void unregister_hotkeys_of(HWND hwnd);
 // windows.cpp: the window's text as its surface's title, which the display
 // takes in UTF-8.
 std::string surface_title(const Window& w);
+// What a top-level window is to the desktop (a dialog, a pop-up, a menu …).
+display::SurfaceKind kind_for(const Window& w);
 // Shows a top-level window's icons (or its class's) to the desktop.
 void show_icon(const Window& w);
 

@@ -33,21 +33,6 @@ bool is_system_class(const Window& w, const char* name) {
     return w.cls && w.cls->system && strcasecmp(w.cls->name.c_str(), name) == 0;
 }
 
-// What a top-level window is to the desktop: tooltips and menus by their
-// classes, other pop-ups without a caption as plain pop-ups, and a window
-// with an owner as the owner's dialog (Win32 keeps owned windows above
-// their owners and off the task bar, as desktops keep dialogs).
-display::SurfaceKind kind_for(const Window& w) {
-    using display::SurfaceKind;
-    if (is_system_class(w, TOOLTIPS_CLASSA))
-        return SurfaceKind::Tooltip;
-    if (is_system_class(w, kMenuClass))
-        return SurfaceKind::Menu;
-    if ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION)
-        return SurfaceKind::Popup;
-    return w.owner ? SurfaceKind::Dialog : SurfaceKind::Normal;
-}
-
 void realise_top_level(Window& w) {
     w.top = std::make_unique<TopLevel>();
     const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
@@ -106,6 +91,21 @@ void send_ncdestroy(HWND hwnd) {
 }
 
 } // namespace
+
+// What a top-level window is to the desktop: tooltips and menus by their
+// classes, other pop-ups without a caption as plain pop-ups, and a window
+// with an owner as the owner's dialog (Win32 keeps owned windows above
+// their owners and off the task bar, as desktops keep dialogs).
+display::SurfaceKind kind_for(const Window& w) {
+    using display::SurfaceKind;
+    if (is_system_class(w, TOOLTIPS_CLASSA))
+        return SurfaceKind::Tooltip;
+    if (is_system_class(w, kMenuClass))
+        return SurfaceKind::Menu;
+    if ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION)
+        return SurfaceKind::Popup;
+    return w.owner ? SurfaceKind::Dialog : SurfaceKind::Normal;
+}
 
 std::string surface_title(const Window& w) {
     return cp1252::to_utf8(w.text);

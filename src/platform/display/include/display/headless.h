@@ -97,6 +97,8 @@ class HeadlessDisplay : public Display {
     void inject_close_request(SurfaceId id);
     // The desktop activates a surface by itself (a click, a task switcher).
     void desktop_activate(SurfaceId id);
+    // The desktop gives its focus to another program's window.
+    void desktop_activate_other_program();
     // The desktop restores an iconified surface by itself (a task bar, or a
     // manager that restores a window it is asked to activate).
     void desktop_restore(SurfaceId id);

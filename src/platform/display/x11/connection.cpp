@@ -178,12 +178,22 @@ void X11Display::wake() {
 // a read that finds nothing is a system call per pointer motion, and what
 // comes meanwhile is read by the next pump or wakes the next wait.
 void X11Display::pump() {
-    for (int n = alive() ? XPending(m_dpy) : 0; n > 0 && alive();
-         n = alive() ? XEventsQueued(m_dpy, QueuedAlready) : 0) {
+    int n = alive() ? XPending(m_dpy) : 0; // sends what was asked, too
+    if (alive())
+        m_flushed_request = NextRequest(m_dpy);
+    for (; n > 0 && alive(); n = alive() ? XEventsQueued(m_dpy, QueuedAlready) : 0) {
         XEvent ev;
         XNextEvent(m_dpy, &ev);
         dispatch(ev);
     }
+    if (alive())
+        m_pumped_request = LastKnownRequestProcessed(m_dpy);
+    pump_tail();
+}
+
+// What every pump does besides reading: transfers that timed out, and the
+// band of topmost windows back on top when something covered it.
+void X11Display::pump_tail() {
     if (!alive())
         return;
     expire_transfers();
@@ -194,9 +204,46 @@ void X11Display::pump() {
     }
 }
 
+// The message loop looks for events many times between two waits. Xlib
+// reads the socket at every look even when nothing came, and its flush
+// reads too, even with nothing to send (four system calls a look). Here a
+// look sends only what was asked since the last send, and polls the socket
+// at most once per millisecond of the clock: what comes meanwhile is read
+// by the next look after that, or at once by the wait, which always reads.
+// What Xlib may have read while it waited for a reply (the events before
+// it) sits in its connection's own queue, out of the poll's sight: a reply
+// read since the last pump therefore makes the pump a full one.
+void X11Display::pump_if_readable() {
+    if (!alive())
+        return;
+    if (XEventsQueued(m_dpy, QueuedAlready) == 0 &&
+        LastKnownRequestProcessed(m_dpy) == m_pumped_request) {
+        flush();
+        const uint64_t now = now_ms();
+        if (now == m_polled_ms) {
+            pump_tail();
+            return;
+        }
+        m_polled_ms = now;
+        pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
+        if (::poll(&fd, 1, 0) == 0) {
+            pump_tail();
+            return;
+        }
+    }
+    pump();
+}
+
+void X11Display::flush() {
+    if (!alive() || NextRequest(m_dpy) == m_flushed_request)
+        return;
+    XFlush(m_dpy);
+    m_flushed_request = NextRequest(m_dpy);
+}
+
 bool X11Display::next_event(Event& out) {
     if (m_events.empty())
-        pump();
+        pump_if_readable();
     if (m_events.empty())
         return false;
     out = m_events.front();

@@ -400,7 +400,8 @@ void X11Display::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
     s->presented = true;
     s->image.put(m_image_ctx, s->window, m_gc, dirty.left, dirty.top, dirty.width(),
                  dirty.height());
-    XFlush(m_dpy);
+    // Sent by the message loop's next look for events or by its wait, which
+    // follows the presents at once: a flush here would read the socket too.
 }
 
 // The window moved or changed size. Events of a window that is the root's

@@ -89,6 +89,7 @@ class X11Display final : public dw::display::Display {
     void prepare_snapshots(bool wanted) override;
 
     Point pointer_position() override;
+    Point last_pointer_position() override;
     void warp_pointer(Point p) override;
     bool grab_pointer(SurfaceId id) override;
     void ungrab_pointer() override;
@@ -151,7 +152,13 @@ class X11Display final : public dw::display::Display {
     static void on_io_error_exit(::Display* dpy, void* self);
     void push(Event e);
     void dispatch(XEvent& ev);
+    void note_pointer(const XEvent& ev);
     void pump();
+    void pump_if_readable();
+    void pump_tail();
+    // XFlush when a request was made since the last one: Xlib's flush
+    // reads the socket as well, even when there is nothing to send.
+    void flush();
     // Waits (bounded) for an event the predicate accepts, leaving every other
     // event queued. Selection requests that arrive meanwhile are answered.
     bool wait_for(XEvent& out, int timeout_ms, bool (*pred)(const XEvent&, const X11Display&));
@@ -248,6 +255,12 @@ class X11Display final : public dw::display::Display {
     SurfaceId m_grab = kNoSurface;
     std::deque<Event> m_events;
     Time m_last_time = CurrentTime;
+    // The pointer's root position as the last event or query told it.
+    std::optional<Point> m_last_pointer;
+    // The last request the server had answered when a pump last read.
+    unsigned long m_pumped_request = 0;
+    unsigned long m_flushed_request = 0; // NextRequest at the last flush()
+    uint64_t m_polled_ms = 0;            // when a look last polled the socket
     // The server time of the user's last key or button press in our
     // windows, or of our launch; what our focus requests answer.
     Time m_user_time = CurrentTime;

@@ -224,6 +224,12 @@ class Display {
 
     // Pointer.
     virtual Point pointer_position() = 0;
+    // Where the pointer was when the backend last learnt it (an input event
+    // of ours, or a pointer_position): what a message made without input
+    // carries, which must not cost a round trip to the window system each
+    // time. Differs from pointer_position only while the pointer moves
+    // outside the program's surfaces.
+    virtual Point last_pointer_position() { return pointer_position(); }
     virtual void warp_pointer(Point p) = 0;
     virtual bool grab_pointer(SurfaceId) { return true; }
     virtual void ungrab_pointer() {}

@@ -252,15 +252,25 @@ bool X11Display::next_event(Event& out) {
 }
 
 // X events that concern nobody above (a selection request, a repaint) are
-// handled here and do not end the wait; only display events do.
-void X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
+// handled here and do not end the wait; only display events do. The socket
+// is read when the poll finds it readable, or first when Xlib may hold
+// events already (see pump_if_readable).
+bool X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
     const uint64_t deadline = now_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
     std::vector<pollfd> fds;
+    bool quiet = false; // the last poll found none of extra_fds readable
     for (;;) {
-        if (alive())
-            pump();
+        if (alive()) {
+            if (XEventsQueued(m_dpy, QueuedAlready) > 0 ||
+                LastKnownRequestProcessed(m_dpy) != m_pumped_request) {
+                pump();
+            } else {
+                flush();
+                pump_tail();
+            }
+        }
         if (!m_events.empty())
-            return;
+            return !quiet;
         fds.clear();
         if (alive())
             fds.push_back({ConnectionNumber(m_dpy), POLLIN, 0});
@@ -278,20 +288,24 @@ void X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
         do
             n = ::poll(fds.data(), fds.size(), wait_ms);
         while (n < 0 && errno == EINTR);
+        m_polled_ms = now_ms(); // a look in the same millisecond need not poll again
         if (n <= 0)
-            return; // timed out
-        bool other = false;
-        for (size_t i = first_other; i < fds.size(); ++i)
+            return n < 0; // timed out
+        bool other = false, extra = false;
+        for (size_t i = first_other; i < fds.size(); ++i) {
             other = other || fds[i].revents != 0;
+            extra = extra || (i >= fds.size() - extra_fds.size() && fds[i].revents != 0);
+        }
         if (other) {
             if (m_wake[0] >= 0) {
                 char buf[64];
                 while (read(m_wake[0], buf, sizeof buf) > 0) {
                 }
             }
-            return;
+            return extra;
         }
         // Only the connection is readable: read it and look again.
+        quiet = true;
         if (alive())
             XEventsQueued(m_dpy, QueuedAfterReading);
     }

@@ -108,7 +108,7 @@ class X11Display final : public dw::display::Display {
     void beep() override;
 
     bool next_event(Event& out) override;
-    void wait(int timeout_ms, std::span<const int> extra_fds) override;
+    bool wait(int timeout_ms, std::span<const int> extra_fds) override;
     void wake() override;
     uint64_t now_ms() override;
     void shutdown() override;

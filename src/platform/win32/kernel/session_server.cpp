@@ -187,6 +187,12 @@ bool serve_one(Session& s, uint64_t id) {
 
 } // namespace
 
+void note_quiet_wait() {
+    Session& s = state();
+    s.service_due = false;
+    s.serviced_ms = now_ms();
+}
+
 void service() {
     Session& s = state();
     if (!s.active)

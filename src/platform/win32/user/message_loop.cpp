@@ -87,7 +87,8 @@ void remember(const MSG& msg) {
 void wait_for_work() {
     flush_presents();
     std::vector<int> fds = session::wait_fds();
-    display::current().wait(ms_until_next_timer(), fds);
+    if (!display::current().wait(ms_until_next_timer(), fds))
+        session::note_quiet_wait();
 }
 
 } // namespace

@@ -90,8 +90,6 @@ X11Display::X11Display(::Display* dpy)
     }
     m_image_ctx.format = PixelFormat::of(m_image_ctx.visual, m_image_ctx.depth, bpp);
     m_image_ctx.shm = XShmQueryExtension(m_dpy) && connection_is_local(m_dpy);
-    if (m_image_ctx.shm)
-        m_shm_completion = XShmGetEventBase(m_dpy) + ShmCompletion;
     m_gc = XCreateGC(m_dpy, m_root, 0, nullptr);
 
     // Held keys repeat as presses only, so a repeat is told from a new press.

@@ -77,12 +77,6 @@ void X11Display::dispatch(XEvent& ev) {
     if (const Time t = time_of(ev); t != CurrentTime)
         m_last_time = t;
     note_pointer(ev);
-    if (ev.type == m_shm_completion) {
-        const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
-        if (Surface* s = find_window(done.drawable))
-            s->image.in_flight = false;
-        return;
-    }
     const Window w = ev.xany.window;
     Surface* s = find_window(w);
 

@@ -366,19 +366,14 @@ void X11Display::restore_surface(SurfaceId id) {
         m_active = id;
 }
 
-// The server may still be reading the shared image of the last put; wait
-// (bounded) for its completion before the image changes.
+// The server may still be reading the shared image of the last put: before
+// the image changes, a round trip makes sure it has (rarely needed, since
+// the input that leads to a new frame comes after the server handled the
+// last one).
 void X11Display::finish_presents(Surface& s) {
-    if (!s.image.in_flight)
-        return;
-    XEvent ev;
-    auto pred = [](const XEvent& e, const X11Display& d) { return e.type == d.m_shm_completion; };
-    while (s.image.in_flight && wait_for(ev, 200, pred)) {
-        const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
-        if (Surface* t = find_window(done.drawable))
-            t->image.in_flight = false;
-    }
-    s.image.in_flight = false;
+    if (s.image.put_pending() && alive())
+        XSync(m_dpy, False);
+    s.image.forget_put();
 }
 
 void X11Display::present(SurfaceId id, const PixelView& buffer, Rect dirty) {

@@ -232,7 +232,6 @@ class X11Display final : public dw::display::Display {
     GC m_gc = nullptr;
     bool m_lost = false;
     int m_wake[2] = {-1, -1};
-    int m_shm_completion = -1;
     int m_dpi = 96; // read once, when the connection opens
     // What the root window says, read when first asked and kept current by
     // its change events, so that no call (the frame's hit test asks for

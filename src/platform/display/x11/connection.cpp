@@ -177,15 +177,18 @@ void X11Display::wake() {
 // comes meanwhile is read by the next pump or wakes the next wait.
 void X11Display::pump() {
     int n = alive() ? XPending(m_dpy) : 0; // sends what was asked, too
-    if (alive())
+    if (alive()) {
         m_flushed_request = NextRequest(m_dpy);
+        // Taken before the events are handled: a handler's round trip may
+        // leave what came with its reply in Xlib's connection, and the
+        // next look must then read it (see pump_if_readable).
+        m_pumped_request = LastKnownRequestProcessed(m_dpy);
+    }
     for (; n > 0 && alive(); n = alive() ? XEventsQueued(m_dpy, QueuedAlready) : 0) {
         XEvent ev;
         XNextEvent(m_dpy, &ev);
         dispatch(ev);
     }
-    if (alive())
-        m_pumped_request = LastKnownRequestProcessed(m_dpy);
     pump_tail();
 }
 
@@ -205,9 +208,11 @@ void X11Display::pump_tail() {
 // The message loop looks for events many times between two waits. Xlib
 // reads the socket at every look even when nothing came, and its flush
 // reads too, even with nothing to send (four system calls a look). Here a
-// look sends only what was asked since the last send, and polls the socket
-// at most once per millisecond of the clock: what comes meanwhile is read
-// by the next look after that, or at once by the wait, which always reads.
+// look sends what was asked since the last send and polls the socket, at
+// most once per millisecond of the clock: what comes meanwhile is read by
+// the next look after that, or at once by the wait, which always reads,
+// and what a step asks of the server (a property, then its frame) goes out
+// in one write at the wait.
 // What Xlib may have read while it waited for a reply (the events before
 // it) sits in its connection's own queue, out of the poll's sight: a reply
 // read since the last pump therefore makes the pump a full one.
@@ -216,13 +221,13 @@ void X11Display::pump_if_readable() {
         return;
     if (XEventsQueued(m_dpy, QueuedAlready) == 0 &&
         LastKnownRequestProcessed(m_dpy) == m_pumped_request) {
-        flush();
         const uint64_t now = now_ms();
         if (now == m_polled_ms) {
             pump_tail();
             return;
         }
         m_polled_ms = now;
+        flush();
         pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
         if (::poll(&fd, 1, 0) == 0) {
             pump_tail();

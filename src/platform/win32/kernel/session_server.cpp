@@ -198,7 +198,7 @@ void service() {
     if (!s.active)
         return;
     const uint64_t t = now_ms();
-    if (!s.service_due && t - s.serviced_ms < kServiceIntervalMs)
+    if (!s.service_due && t < s.serviced_ms + kServiceIntervalMs)
         return;
     s.serviced_ms = t;
     close_idle(s);

@@ -219,8 +219,7 @@ void X11Display::pump_tail() {
 void X11Display::pump_if_readable() {
     if (!alive())
         return;
-    if (XEventsQueued(m_dpy, QueuedAlready) == 0 &&
-        LastKnownRequestProcessed(m_dpy) == m_pumped_request) {
+    if (!xlib_may_hold_events()) {
         const uint64_t now = now_ms();
         if (now == m_polled_ms) {
             pump_tail();
@@ -229,12 +228,19 @@ void X11Display::pump_if_readable() {
         m_polled_ms = now;
         flush();
         pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
-        if (::poll(&fd, 1, 0) == 0) {
+        if (!xlib_may_hold_events() && ::poll(&fd, 1, 0) == 0) {
             pump_tail();
             return;
         }
     }
     pump();
+}
+
+// Events that Xlib has read but the pump has not taken: in its queue, or
+// (after a reply) possibly still in its connection's, out of a poll's sight.
+bool X11Display::xlib_may_hold_events() {
+    return XEventsQueued(m_dpy, QueuedAlready) > 0 ||
+           LastKnownRequestProcessed(m_dpy) != m_pumped_request;
 }
 
 void X11Display::flush() {
@@ -264,13 +270,14 @@ bool X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
     bool quiet = false; // the last poll found none of extra_fds readable
     for (;;) {
         if (alive()) {
-            if (XEventsQueued(m_dpy, QueuedAlready) > 0 ||
-                LastKnownRequestProcessed(m_dpy) != m_pumped_request) {
-                pump();
-            } else {
+            // Xlib's flush reads what has come meanwhile into its queue,
+            // where the poll below would not see it.
+            if (!xlib_may_hold_events())
                 flush();
+            if (xlib_may_hold_events())
+                pump();
+            else
                 pump_tail();
-            }
         }
         if (!m_events.empty())
             return !quiet;

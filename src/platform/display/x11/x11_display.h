@@ -155,9 +155,11 @@ class X11Display final : public dw::display::Display {
     void note_pointer(const XEvent& ev);
     void pump();
     void pump_if_readable();
+    bool xlib_may_hold_events();
     void pump_tail();
     // XFlush when a request was made since the last one: Xlib's flush
-    // reads the socket as well, even when there is nothing to send.
+    // reads the socket as well, even when there is nothing to send, and
+    // queues the events it finds.
     void flush();
     // Waits (bounded) for an event the predicate accepts, leaving every other
     // event queued. Selection requests that arrive meanwhile are answered.

@@ -222,6 +222,19 @@ std::shared_ptr<FontInstance> FontInstance::realise(const LOGFONTA& lf) {
     return inst;
 }
 
+long long FontInstance::advance_of_loaded() const {
+    const FT_GlyphSlot slot = m_face->glyph;
+    return slot->advance.x + (m_embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE ? 64 : 0);
+}
+
+int FontInstance::load_advance(unsigned char ch) {
+    const FT_UInt index = FT_Get_Char_Index(m_face, cp1252::to_unicode(ch));
+    const FT_Int32 flags = m_mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+    if (FT_Load_Glyph(m_face, index, flags | FT_LOAD_NO_BITMAP) != 0)
+        return 0;
+    return static_cast<int>((advance_of_loaded() + 32) >> 6);
+}
+
 void FontInstance::load(unsigned char ch, Glyph& g) {
     g = Glyph{};
     g.loaded = true;
@@ -230,14 +243,12 @@ void FontInstance::load(unsigned char ch, Glyph& g) {
     if (FT_Load_Glyph(m_face, index, flags | FT_LOAD_NO_BITMAP) != 0)
         return;
     FT_GlyphSlot slot = m_face->glyph;
-    long long advance = slot->advance.x;
+    const long long advance = advance_of_loaded();
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        // Simulated bold widens strokes by one pixel and each advance with
-        // them; simulated italic slants by about 12 degrees.
-        if (m_embolden) {
+        // Simulated bold widens strokes by one pixel (and each advance with
+        // them); simulated italic slants by about 12 degrees.
+        if (m_embolden)
             FT_Outline_EmboldenXY(&slot->outline, 64, 0);
-            advance += 64;
-        }
         if (m_oblique) {
             FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
             FT_Outline_Transform(&slot->outline, &shear);

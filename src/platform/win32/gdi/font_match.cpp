@@ -23,6 +23,13 @@ std::string& context_at_init() {
     return context;
 }
 
+std::string env_or(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v == '/' ? std::string(v) : fallback;
+}
+
+} // namespace
+
 bool fontconfig_ready() {
     static const bool ready = [] {
         context_at_init() = matching_context();
@@ -34,13 +41,6 @@ bool fontconfig_ready() {
     }();
     return ready;
 }
-
-std::string env_or(const char* name, const std::string& fallback) {
-    const char* v = std::getenv(name);
-    return v && *v == '/' ? std::string(v) : fallback;
-}
-
-} // namespace
 
 std::string face_key(const std::vector<std::string>& families, int weight, bool italic) {
     std::string key;

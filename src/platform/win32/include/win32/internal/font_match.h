@@ -39,6 +39,9 @@ FaceMatch resolve_face(const std::vector<std::string>& families, int weight, boo
 // The lookup key of a request, as both the memory and the file store it.
 std::string face_key(const std::vector<std::string>& families, int weight, bool italic);
 
+// Initialises fontconfig on first use (a start whose fonts are all in the
+// cache never does); false when it cannot.
+bool fontconfig_ready();
 // fontconfig's own answer, initialising it on first use.
 FaceMatch match_with_fontconfig(const std::vector<std::string>& families, int weight, bool italic);
 // The files and directories fontconfig's answers depend on, as it reports

@@ -151,7 +151,6 @@ SurfaceId X11Display::create_surface(const SurfaceParams& params) {
     m_order.insert(m_order.begin(), id);
     place_in_order(id, kNoSurface);
     set_title(id, params.title);
-    XDefineCursor(m_dpy, find(id)->window, cursor_of(Cursor::Arrow));
     XFlush(m_dpy);
     return id;
 }
@@ -401,6 +400,11 @@ void X11Display::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
     s->image.put(m_image_ctx, s->window, m_gc, dirty.left, dirty.top, dirty.width(),
                  dirty.height());
     XFlush(m_dpy);
+    if (!s->cursor_defined) {
+        s->cursor_defined = true;
+        XDefineCursor(m_dpy, s->window, cursor_of(s->cursor));
+        XFlush(m_dpy);
+    }
 }
 
 // The window moved or changed size. Events of a window that is the root's

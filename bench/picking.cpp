@@ -1,7 +1,7 @@
 // links: dw_app dw_framework dw_res_dyewell dw_win32 dw_display_x11_factory
-// Pick mode on an Xvfb of its own (1920 x 1080, started here; every
-// benchmark is skipped when Xvfb cannot start), through the program's own
-// handlers and the X11 backend:
+// Pick mode on an Xvfb of its own (1920 x 1080, or the WIDTHxHEIGHT in
+// DW_BENCH_SCREEN; started here, and every benchmark is skipped when Xvfb
+// cannot start), through the program's own handlers and the X11 backend:
 //   PickStep/change:1  one sampling step whose colour differs from the last:
 //                      the pixel read, the sample's repaint, three sliders,
 //                      three fields, and the present of what changed
@@ -11,6 +11,9 @@
 //   MagnifierShow      the magnifier shown: the snapshot of the whole screen,
 //                      the window placed and painted (prepared:1 with the
 //                      display told ahead, as pick mode does; 0 cold)
+//   MagnifierSize      MagnifierMove with the magnifier's window nSize
+//                      pixels square (size:10 ... 400), 15 screen pixels
+//                      across: the frame's cost against its pixels
 #include "app/picker_app.h"
 #include "display/x11.h"
 #include "dyewell_resources.h"
@@ -22,11 +25,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
-constexpr int kScreenW = 1920, kScreenH = 1080;
+// The server's size: 1920 x 1080 unless DW_BENCH_SCREEN says otherwise.
+struct ScreenSize {
+    int w = 1920, h = 1080;
+    ScreenSize() {
+        const char* s = std::getenv("DW_BENCH_SCREEN");
+        int sw = 0, sh = 0;
+        if (s && std::sscanf(s, "%dx%d", &sw, &sh) == 2 && sw >= 640 && sh >= 480) {
+            w = sw;
+            h = sh;
+        }
+    }
+};
 // Two colours side by side, far from the main window (which is centred).
 constexpr RECT kPatches{40, 40, 240, 140};
 constexpr COLORREF kLeftColour = RGB(200, 40, 10), kRightColour = RGB(10, 90, 220);
@@ -62,7 +78,8 @@ struct Desk {
 // server outlives the display (a static made before it), so the connection
 // closes first at exit.
 Desk* desk() {
-    static dw::bench::Xvfb xvfb(kScreenW, kScreenH, true);
+    static const ScreenSize size;
+    static dw::bench::Xvfb xvfb(size.w, size.h, true);
     static Desk* d = [] {
         auto* desk = new Desk;
         if (xvfb.name().empty())
@@ -142,6 +159,10 @@ void MagnifierMove(benchmark::State& state) {
         // A move by one pixel, as the pointer reports it in client coordinates.
         POINT p{kPatches.left + 100 + dx, kPatches.top + 50};
         state.PauseTiming();
+        // What the last frame left on the queue goes, as the message loop
+        // would take it: left there, it makes every later wait for the
+        // server's answer scan a longer queue.
+        pump();
         SetCursorPos(p.x, p.y);
         ScreenToClient(magnifier, &p);
         state.ResumeTiming();
@@ -153,6 +174,67 @@ void MagnifierMove(benchmark::State& state) {
     set_box(dlg, IDC_MAGNIFY, false);
 }
 BENCHMARK(MagnifierMove)->Unit(benchmark::kMicrosecond);
+
+void MagnifierSize(benchmark::State& state) {
+    Desk* d = desk();
+    if (!d) {
+        state.SkipWithError("Xvfb cannot start");
+        return;
+    }
+    CPickerDlg& dlg = *d->dlg;
+    const int size = static_cast<int>(state.range(0));
+    // The window takes its size when it is made: a new one for each size.
+    set_box(dlg, IDC_PICK, false);
+    if (::IsWindow(dlg.m_magnifier.GetSafeHwnd()))
+        dlg.m_magnifier.DestroyWindow();
+    const int saved_size = dlg.m_nSize, saved_pixels = dlg.m_nPixels;
+    dlg.m_nSize = size;
+    dlg.m_nPixels = 15;
+    // Far enough from every edge for the largest window.
+    const int x = 300, y = 600;
+    SetCursorPos(x, y);
+    set_box(dlg, IDC_MAGNIFY, true);
+    set_box(dlg, IDC_PICK, true);
+    HWND magnifier = dlg.m_magnifier.GetSafeHwnd();
+    RECT r{};
+    ::GetWindowRect(magnifier, &r);
+    int dx = 1;
+    for (auto _ : state) {
+        POINT p{x + dx, y};
+        state.PauseTiming();
+        // What the last frame left on the queue goes, as the message loop
+        // would take it: left there, it makes every later wait for the
+        // server's answer scan a longer queue.
+        pump();
+        SetCursorPos(p.x, p.y);
+        ScreenToClient(magnifier, &p);
+        state.ResumeTiming();
+        SendMessageA(magnifier, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        dw::user::flush_presents();
+        dx = -dx;
+    }
+    if (r.right - r.left != size)
+        state.SkipWithError("the magnifier has not got the size asked for");
+    state.counters["pixels"] = static_cast<double>(size) * size;
+    set_box(dlg, IDC_PICK, false);
+    set_box(dlg, IDC_MAGNIFY, false);
+    dlg.m_magnifier.DestroyWindow();
+    dlg.m_nSize = saved_size;
+    dlg.m_nPixels = saved_pixels;
+}
+BENCHMARK(MagnifierSize)
+    ->ArgName("size")
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Arg(300)
+    ->Arg(350)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
 
 void MagnifierShow(benchmark::State& state) {
     Desk* d = desk();

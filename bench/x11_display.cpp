@@ -6,9 +6,10 @@
 //   ReadPixel       one pixel of the root window
 //   Snapshot        the whole screen at 1920x1080 and 3840x2160 read into
 //                   the caller's buffer (read_rect)
-//   ScreenSnapshot  the same screens as a snapshot in the backend's own
-//                   shared image (snapshot_screen), prepared ahead as pick
-//                   mode does (prepared:1) or cold, each in a new segment
+//   ScreenSnapshot  the same screens and a 7680x4320 one as a snapshot in
+//                   the backend's own shared image (snapshot_screen),
+//                   prepared ahead as pick mode does (prepared:1) or cold,
+//                   each in a new segment (not at 7680x4320: some 0.2 s each)
 //   Present         a full present of a 300x250 surface, with MIT-SHM and,
 //                   for comparison, on a server without it
 // Each runs in repetitions; the report gives the median and the spread.
@@ -192,6 +193,7 @@ BENCHMARK(ScreenSnapshot)
     ->Args({1920, 1080, 0})
     ->Args({3840, 2160, 1})
     ->Args({3840, 2160, 0})
+    ->Args({7680, 4320, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(5)

@@ -7,6 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 export HOME="$OUT/home"
 export XDG_CONFIG_HOME="$OUT/home/.config"
+export XDG_CACHE_HOME="$OUT/home/.cache"
 export XDG_RUNTIME_DIR="$OUT/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"

@@ -40,6 +40,16 @@ std::string pin_fonts() {
                (packages.size() > 1 ? "s " : " ") + names;
     }
     setenv("FONTCONFIG_FILE", (dir + "/fonts.conf").c_str(), 1);
+    // The cache of resolved fonts is the test program's own, and starts
+    // empty: no answer comes from an earlier run or from the user's cache.
+    static char cache[] = "/tmp/dw-test-cache.XXXXXX";
+    if (mkdtemp(cache)) {
+        setenv("XDG_CACHE_HOME", cache, 1);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(cache, ec);
+        });
+    }
     // A sysroot would go before every path of the configuration, its own
     // name included.
     unsetenv("FONTCONFIG_SYSROOT");

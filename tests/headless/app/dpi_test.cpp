@@ -11,6 +11,12 @@ struct Picture {
     const char* reference;
 };
 
+// ctest's test names carry the parameter as GoogleTest prints it: the DPI,
+// not the struct's bytes (a pointer among them would change every build).
+void PrintTo(const Picture& picture, std::ostream* os) {
+    *os << picture.dpi << "dpi";
+}
+
 class MainWindowAtDpi : public MainWindow, public ::testing::WithParamInterface<Picture> {
   protected:
     MainWindowAtDpi() : MainWindow(GetParam().dpi) {}

@@ -314,9 +314,10 @@ void X11Display::handle_focus(Surface* s, const XFocusChangeEvent& ev) {
 
 void X11Display::set_cursor(SurfaceId id, Cursor c) {
     Surface* s = find(id);
-    if (!s || !alive() || s->cursor == c)
+    if (!s || !alive() || (s->cursor == c && s->cursor_defined))
         return;
     s->cursor = c;
+    s->cursor_defined = true;
     XDefineCursor(m_dpy, s->window, cursor_of(c));
     // During capture the grab's cursor shows wherever the pointer is, as
     // SetCursor does while a Win32 window has the capture.

@@ -151,7 +151,6 @@ SurfaceId X11Display::create_surface(const SurfaceParams& params) {
     m_order.insert(m_order.begin(), id);
     place_in_order(id, kNoSurface);
     set_title(id, params.title);
-    XDefineCursor(m_dpy, find(id)->window, cursor_of(Cursor::Arrow));
     XFlush(m_dpy);
     return id;
 }
@@ -395,6 +394,13 @@ void X11Display::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
     s->presented = true;
     s->image.put(m_image_ctx, s->window, m_gc, dirty.left, dirty.top, dirty.width(),
                  dirty.height());
+    if (!s->cursor_defined) {
+        // The first frame goes out before the cursor is made (see
+        // cursor_defined).
+        flush();
+        s->cursor_defined = true;
+        XDefineCursor(m_dpy, s->window, cursor_of(s->cursor));
+    }
     // Sent by the message loop's next look for events or by its wait, which
     // follows the presents at once: a flush here would read the socket too.
 }

@@ -1,5 +1,8 @@
 #include "text_property.h"
 
+#include <X11/Xatom.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace dw::display::x11 {
@@ -8,6 +11,11 @@ namespace dw::display::x11 {
 // with zero bytes travels as a list and comes back joined.
 std::optional<PropertyText> to_property_text(::Display* dpy, std::string_view utf8,
                                              XICCEncodingStyle style) {
+    // Printable ASCII is its own STRING. Xlib's converter would load its
+    // locale tables for it (a tenth of a start's CPU, for the title).
+    if (style == XStringStyle &&
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+        return PropertyText{XA_STRING, std::string(utf8), true};
     std::string text(utf8);
     std::vector<char*> list{text.data()};
     for (char& c : text)

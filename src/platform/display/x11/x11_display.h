@@ -131,6 +131,9 @@ class X11Display final : public dw::display::Display {
         bool mapped = false;
         bool presented = false;
         Cursor cursor = Cursor::Arrow;
+        // The cursor is given to the window after its first frame: making
+        // one loads the cursor theme, which the first frame need not wait for.
+        bool cursor_defined = false;
         Image image;
     };
     struct Hotkey {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -43,7 +44,10 @@ struct Edit {
     bool modified = false;
     bool own_border = false;
     HFONT font = nullptr;
-    std::array<int, 256> widths{};
+    // Each character's width is measured when first needed: most fields
+    // show a handful of characters, and a measure renders the glyph.
+    mutable std::array<int, 256> widths{};
+    mutable std::bitset<256> width_known;
     int line_height = 0;
     bool measured = false;
     int x_offset = 0; // pixels of text scrolled out at the left (ES_AUTOHSCROLL)
@@ -90,19 +94,25 @@ void measure(Edit& e) {
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     e.line_height = tm.tmHeight;
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        SIZE s{};
-        GetTextExtentPoint32A(dc, &ch, 1, &s);
-        e.widths[c] = s.cx;
-    }
     SelectObject(dc, old);
     DeleteDC(dc);
+    e.width_known.reset();
     e.measured = true;
 }
 
 int char_width(const Edit& e, char c) {
-    return e.widths[static_cast<unsigned char>(c)];
+    const auto i = static_cast<unsigned char>(c);
+    if (!e.width_known[i]) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font_of(e));
+        SIZE s{};
+        GetTextExtentPoint32A(dc, &c, 1, &s);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        e.widths[i] = s.cx;
+        e.width_known[i] = true;
+    }
+    return e.widths[i];
 }
 
 int text_width(const Edit& e, std::string_view s) {
@@ -548,6 +558,7 @@ LRESULT char_from_pos(Edit& e, LPARAM lp) {
 LRESULT set_font(Edit& e, WPARAM wp, LPARAM lp) {
     e.font = reinterpret_cast<HFONT>(wp);
     e.measured = false;
+    e.width_known.reset();
     scroll_caret(e);
     if (lp)
         redraw(e);

@@ -2,9 +2,8 @@
 
 #include "display/display.h"
 #include "win32/internal/cp1252.h"
-#include "win32/trace.h"
+#include "win32/internal/font_match.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -75,63 +74,6 @@ std::vector<std::string> families_for(const LOGFONTA& lf) {
     return out;
 }
 
-struct Match {
-    std::string file;
-    int index = 0;
-    std::string family;
-    int weight = FC_WEIGHT_REGULAR;
-    int slant = FC_SLANT_ROMAN;
-    bool ok = false;
-};
-
-Match match_face(const std::vector<std::string>& families, int weight, bool italic) {
-    static std::map<std::string, Match> cache;
-    std::string key;
-    for (const auto& f : families)
-        key += f + ",";
-    key += std::to_string(weight) + (italic ? "i" : "r");
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
-    Match m;
-    static const bool fc_ready = [] {
-        if (!FcInit())
-            return false;
-        // Hands fontconfig's caches back at exit, so leak checkers see none.
-        std::atexit([] { FcFini(); });
-        return true;
-    }();
-    if (fc_ready) {
-        FcPattern* pat = FcPatternCreate();
-        for (const auto& f : families)
-            FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(f.c_str()));
-        FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
-        FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result;
-        FcPattern* found = FcFontMatch(nullptr, pat, &result);
-        if (found) {
-            FcChar8* file = nullptr;
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
-                m.file = reinterpret_cast<const char*>(file);
-                m.ok = true;
-            }
-            if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch)
-                m.family = reinterpret_cast<const char*>(family);
-            FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
-            FcPatternGetInteger(found, FC_WEIGHT, 0, &m.weight);
-            FcPatternGetInteger(found, FC_SLANT, 0, &m.slant);
-            FcPatternDestroy(found);
-        }
-        FcPatternDestroy(pat);
-    }
-    DW_TRACE(gdi, "font %s -> %s (%s)", key.c_str(), m.family.c_str(), m.file.c_str());
-    cache[key] = m;
-    return m;
-}
-
 long long div_round(long long a, long long b) {
     return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
 }
@@ -152,11 +94,11 @@ std::shared_ptr<FontInstance> FontInstance::realise(const LOGFONTA& lf) {
         return nullptr;
     const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(lf.lfWeight, 1000);
     const bool italic = lf.lfItalic != 0;
-    const Match m = match_face(families_for(lf), weight, italic);
+    const FaceMatch m = resolve_face(families_for(lf), weight, italic);
     if (!m.ok)
         return nullptr;
-    const bool embolden = weight >= FW_SEMIBOLD && m.weight < FC_WEIGHT_DEMIBOLD;
-    const bool oblique = italic && m.slant == FC_SLANT_ROMAN;
+    const bool embolden = weight >= FW_SEMIBOLD && m.weight < kFcWeightDemibold;
+    const bool oblique = italic && m.slant == kFcSlantRoman;
 
     FT_Face face = nullptr;
     if (FT_New_Face(lib, m.file.c_str(), m.index, &face) != 0)
@@ -280,6 +222,19 @@ std::shared_ptr<FontInstance> FontInstance::realise(const LOGFONTA& lf) {
     return inst;
 }
 
+long long FontInstance::advance_of_loaded() const {
+    const FT_GlyphSlot slot = m_face->glyph;
+    return slot->advance.x + (m_embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE ? 64 : 0);
+}
+
+int FontInstance::load_advance(unsigned char ch) {
+    const FT_UInt index = FT_Get_Char_Index(m_face, cp1252::to_unicode(ch));
+    const FT_Int32 flags = m_mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+    if (FT_Load_Glyph(m_face, index, flags | FT_LOAD_NO_BITMAP) != 0)
+        return 0;
+    return static_cast<int>((advance_of_loaded() + 32) >> 6);
+}
+
 void FontInstance::load(unsigned char ch, Glyph& g) {
     g = Glyph{};
     g.loaded = true;
@@ -288,14 +243,12 @@ void FontInstance::load(unsigned char ch, Glyph& g) {
     if (FT_Load_Glyph(m_face, index, flags | FT_LOAD_NO_BITMAP) != 0)
         return;
     FT_GlyphSlot slot = m_face->glyph;
-    long long advance = slot->advance.x;
+    const long long advance = advance_of_loaded();
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        // Simulated bold widens strokes by one pixel and each advance with
-        // them; simulated italic slants by about 12 degrees.
-        if (m_embolden) {
+        // Simulated bold widens strokes by one pixel (and each advance with
+        // them); simulated italic slants by about 12 degrees.
+        if (m_embolden)
             FT_Outline_EmboldenXY(&slot->outline, 64, 0);
-            advance += 64;
-        }
         if (m_oblique) {
             FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
             FT_Outline_Transform(&slot->outline, &shear);

@@ -2,6 +2,7 @@
 #include "choose_font.h"
 
 #include "win32/internal/cp1252.h"
+#include "win32/internal/font_match.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -12,6 +13,9 @@ namespace dw::user::choose_font {
 
 std::vector<std::string> screen_families() {
     std::vector<std::string> out;
+    // Started the one way, so that its memory goes back at exit.
+    if (!gdi::fontconfig_ready())
+        return out;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
     FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;

@@ -6,6 +6,8 @@
 #include "win32/dialogs.h"
 #include "win32/gdi.h"
 
+#include <optional>
+
 namespace dw::user {
 
 // Dialog units to pixels. Win32 measures the base units on the dialog's
@@ -31,9 +33,12 @@ struct DialogUnits {
 };
 
 struct DialogInfo {
-    HFONT font = nullptr;          // the template's font, or null for the system font
-    bool owns_font = false;        // made from the template: deleted with the dialog
-    DialogUnits units;             // what MapDialogRect converts with
+    HFONT font = nullptr;   // the template's font, or null for the system font
+    bool owns_font = false; // made from the template: deleted with the dialog
+    // What MapDialogRect converts with: the template font's, or the system
+    // font's, worked out when first needed (a dialog made from a template
+    // with a font never needs them).
+    std::optional<DialogUnits> units;
     UINT def_id = 0;               // the default push button's id (DM_SETDEFID), 0 for none
     HWND saved_focus = nullptr;    // the control that had the focus when the dialog was deactivated
     bool ended = false;            // EndDialog was called
@@ -45,6 +50,9 @@ struct DialogInfo {
 // a window that uses DefDlgProcA without having been made from a template
 // gets a record (system font units) on first use.
 DialogInfo* dialog_info(HWND dialog, bool create = false);
+
+// The dialog's units (the system font's when nothing set them).
+const DialogUnits& units_of_dialog(DialogInfo& info);
 
 // The window's WM_GETDLGCODE answer; 0 for an invalid window.
 UINT dlg_code(HWND hwnd, WPARAM key = 0, const MSG* msg = nullptr);

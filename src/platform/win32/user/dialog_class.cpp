@@ -186,9 +186,13 @@ DialogInfo* dialog_info(HWND dialog, bool create) {
         return &it->second;
     if (!create)
         return nullptr;
-    DialogInfo& info = dialogs()[dialog];
-    info.units = system_units();
-    return &info;
+    return &dialogs()[dialog];
+}
+
+const DialogUnits& units_of_dialog(DialogInfo& info) {
+    if (!info.units)
+        info.units = system_units();
+    return *info.units;
 }
 
 UINT dlg_code(HWND hwnd, WPARAM key, const MSG* msg) {

@@ -105,7 +105,7 @@ bool create_controls(HWND dialog, const res::DialogTemplate& t, HINSTANCE instan
     if (!info)
         return false;
     const HFONT font = info->font;
-    const DialogUnits u = info->units;
+    const DialogUnits u = units_of_dialog(*info);
     HWND def_button = nullptr;
     for (UINT i = 0; i < t.item_count; ++i) {
         const res::DialogItem& item = t.items[i];
@@ -257,7 +257,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
         SetLastError(info ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    const DialogUnits& u = info->units;
+    const DialogUnits& u = units_of_dialog(*info);
     rect->left = u.x(rect->left);
     rect->right = u.x(rect->right);
     rect->top = u.y(rect->top);

@@ -1,8 +1,9 @@
 // links: dw_app dw_framework dw_res_dyewell dw_win32 dw_display_headless_factory
 // The main window's costs on the headless display: one slider step end to
 // end (WM_VSCROLL, the field's rewrite and its notifications, the sample's
-// repaint), the sample's paint in each mode, one slider paint, the caption's
-// icon, and the clipboard text of the default formats.
+// repaint), one arrow key on a slider with its release, the sample's paint
+// in each mode, one slider paint, the caption's icon, and the clipboard
+// text of the default formats.
 #include "app/picker_app.h"
 #include "display/headless.h"
 #include "dyewell_resources.h"
@@ -54,6 +55,28 @@ void SliderStepEndToEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(SliderStepEndToEnd);
+
+// One arrow key on the focused slider, as the keyboard gives it: the key's
+// press (the step), its release (the end of the scroll), and the paints of
+// what they changed. The direction turns at the ends of the range, so that
+// every press changes the colour.
+void SliderKeyStep(benchmark::State& state) {
+    CPickerDlg& dlg = main_window();
+    HWND slider = ::GetDlgItem(dlg.GetSafeHwnd(), IDC_RED_SLIDER);
+    ::SetFocus(slider);
+    UINT key = VK_DOWN;
+    for (auto _ : state) {
+        const LRESULT pos = ::SendMessageA(slider, TBM_GETPOS, 0, 0);
+        if (pos >= 255)
+            key = VK_UP;
+        else if (pos <= 0)
+            key = VK_DOWN;
+        ::SendMessageA(slider, WM_KEYDOWN, key, 1);
+        ::SendMessageA(slider, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+        ::RedrawWindow(dlg.GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+}
+BENCHMARK(SliderKeyStep);
 
 void SamplePaint(benchmark::State& state) {
     CPickerDlg& dlg = main_window();

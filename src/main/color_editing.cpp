@@ -15,8 +15,13 @@ void CPickerDlg::MakeWebSafe(COLORREF* pColor) {
     *pColor = dw::app::web_safe_color(*pColor);
 }
 
+// A slider's step ends with its key's release, which reports the position
+// the step already showed: the sample then has nothing new to show.
 void CPickerDlg::SetTarget(COLORREF color) {
-    if (m_btnForeground.GetCheck())
+    const bool fore = m_btnForeground.GetCheck() != 0;
+    if (color == m_crCurrent && color == (fore ? m_sample.GetForeColor() : m_sample.GetBackColor()))
+        return;
+    if (fore)
         m_sample.SetForeColor(color);
     else
         m_sample.SetBackColor(color);

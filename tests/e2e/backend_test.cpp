@@ -200,6 +200,46 @@ TEST_F(X11Backend, BadArgumentsFailQuietly) {
     m_display->destroy_surface(empty);
 }
 
+// A look for events that finds nothing on the socket must still see what
+// Xlib read while it waited for a reply: the motion that a warp into the
+// window made comes before the answer to the pointer query after it. And
+// the position a message carries is the last one learnt, without a query.
+TEST_F(X11Backend, EventsReadWithAReplyAreSeenWithoutAWait) {
+    SurfaceParams p;
+    p.rect = {10, 10, 110, 110};
+    const SurfaceId id = m_display->create_surface(p);
+    m_display->show_surface(id, true);
+    std::vector<uint32_t> px(100 * 100, 0x336699);
+    m_display->present(id, {px.data(), 100, 100, 100}, {0, 0, 100, 100});
+    for (int i = 0; i < 200 && m_display->read_pixel({50, 50}) != 0x336699; ++i)
+        drain();
+    ASSERT_EQ(m_display->read_pixel({50, 50}), 0x336699u);
+
+    m_display->warp_pointer({200, 200});
+    EXPECT_EQ(m_display->pointer_position(), (Point{200, 200}));
+    drain();
+    EXPECT_EQ(m_display->last_pointer_position(), (Point{200, 200}));
+
+    for (const Point to : {Point{50, 60}, Point{70, 40}}) {
+        m_display->warp_pointer(to);
+        ASSERT_EQ(m_display->pointer_position(), to); // the round trip
+        bool seen = false;
+        Event e;
+        while (m_display->next_event(e))
+            seen = seen || (e.type == EventType::PointerMove && e.x == to.x && e.y == to.y);
+        EXPECT_TRUE(seen) << to.x << "," << to.y;
+    }
+    // The server reports the motion of a warp: the backend learns the
+    // position from it as from its own query.
+    m_display->warp_pointer({60, 60});
+    Event e;
+    for (int i = 0; i < 200 && !(e.type == EventType::PointerMove && e.x == 60); ++i)
+        if (!m_display->next_event(e))
+            m_display->wait(10, {});
+    EXPECT_EQ(m_display->last_pointer_position(), (Point{60, 60}));
+    m_display->destroy_surface(id);
+}
+
 TEST_F(X11Backend, ASnapshotStaysAsTakenWhileHeldAndPreparedMemoryIsReused) {
     SurfaceParams p;
     p.rect = {10, 10, 60, 60};

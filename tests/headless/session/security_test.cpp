@@ -234,3 +234,38 @@ TEST(SessionSecurity, AConnectionThatSaysNothingIsClosedAfterAFewSeconds) {
     EXPECT_EQ(drain_replies(talking.get(), replies), -1);
     seams::set_clock_offset_ms(0);
 }
+
+// The message loop looks for work many times between two waits; after a
+// wait that watched the sockets and found them quiet, a look does not poll
+// them again until the interval has passed (a busy loop still answers), and
+// after a wait that may have ended for them it polls at once.
+TEST(SessionService, AfterAQuietWaitARequestWaitsNoLongerThanTheInterval) {
+    Fd fd = connect_raw(own_socket());
+    service();
+    std::vector<Reply> replies;
+    const auto ask = [&](uint32_t seq) {
+        const Packet p = encode(request_to(::getpid(), seq));
+        send_packet(fd.get(), p.data(), p.size());
+    };
+
+    note_quiet_wait();
+    ask(1);
+    seams::set_clock_offset_ms(-1000); // however long the test is held up here
+    service();
+    EXPECT_EQ(drain_replies(fd.get(), replies), 0);
+    EXPECT_TRUE(replies.empty()) << "looked again at once";
+    seams::set_clock_offset_ms(static_cast<int64_t>(kServiceIntervalMs));
+    service();
+    EXPECT_EQ(drain_replies(fd.get(), replies), 0);
+    ASSERT_EQ(replies.size(), 1u) << "not answered after the interval";
+    EXPECT_EQ(replies[0].seq, 1u);
+
+    note_quiet_wait();
+    ask(2);
+    wait_fds(); // the start of a wait that then ends for the sockets
+    service();
+    EXPECT_EQ(drain_replies(fd.get(), replies), 0);
+    ASSERT_EQ(replies.size(), 2u) << "not answered after the wait";
+    EXPECT_EQ(replies[1].seq, 2u);
+    seams::set_clock_offset_ms(0);
+}

@@ -326,12 +326,13 @@ bool HeadlessDisplay::next_event(Event& out) {
 
 // Virtual time never passes by waiting; only descriptors of other processes
 // (the desktop session's sockets) can make a headless program wait for real.
-void HeadlessDisplay::wait(int timeout_ms, std::span<const int> extra_fds) {
+bool HeadlessDisplay::wait(int timeout_ms, std::span<const int> extra_fds) {
+    // What a test's hook does is not known: the descriptors may be readable.
     if (!m_events.empty())
-        return;
+        return true;
     if (m_idle_hook) {
         m_idle_hook();
-        return;
+        return true;
     }
     if (extra_fds.empty() || !m_block_on_fds) {
         std::fputs("headless display: the program waits for input that nothing can bring "
@@ -342,7 +343,7 @@ void HeadlessDisplay::wait(int timeout_ms, std::span<const int> extra_fds) {
     std::vector<pollfd> fds;
     for (int fd : extra_fds)
         fds.push_back({fd, POLLIN, 0});
-    ::poll(fds.data(), fds.size(), timeout_ms);
+    return ::poll(fds.data(), fds.size(), timeout_ms) != 0;
 }
 
 void HeadlessDisplay::fill_desktop(Rect r, uint32_t rgb) {

@@ -90,8 +90,6 @@ X11Display::X11Display(::Display* dpy)
     }
     m_image_ctx.format = PixelFormat::of(m_image_ctx.visual, m_image_ctx.depth, bpp);
     m_image_ctx.shm = XShmQueryExtension(m_dpy) && connection_is_local(m_dpy);
-    if (m_image_ctx.shm)
-        m_shm_completion = XShmGetEventBase(m_dpy) + ShmCompletion;
     m_gc = XCreateGC(m_dpy, m_root, 0, nullptr);
 
     // Held keys repeat as presses only, so a repeat is told from a new press.
@@ -178,12 +176,25 @@ void X11Display::wake() {
 // a read that finds nothing is a system call per pointer motion, and what
 // comes meanwhile is read by the next pump or wakes the next wait.
 void X11Display::pump() {
-    for (int n = alive() ? XPending(m_dpy) : 0; n > 0 && alive();
-         n = alive() ? XEventsQueued(m_dpy, QueuedAlready) : 0) {
+    int n = alive() ? XPending(m_dpy) : 0; // sends what was asked, too
+    if (alive()) {
+        m_flushed_request = NextRequest(m_dpy);
+        // Taken before the events are handled: a handler's round trip may
+        // leave what came with its reply in Xlib's connection, and the
+        // next look must then read it (see pump_if_readable).
+        m_pumped_request = LastKnownRequestProcessed(m_dpy);
+    }
+    for (; n > 0 && alive(); n = alive() ? XEventsQueued(m_dpy, QueuedAlready) : 0) {
         XEvent ev;
         XNextEvent(m_dpy, &ev);
         dispatch(ev);
     }
+    pump_tail();
+}
+
+// What every pump does besides reading: transfers that timed out, and the
+// band of topmost windows back on top when something covered it.
+void X11Display::pump_tail() {
     if (!alive())
         return;
     expire_transfers();
@@ -194,9 +205,54 @@ void X11Display::pump() {
     }
 }
 
+// The message loop looks for events many times between two waits. Xlib
+// reads the socket at every look even when nothing came, and its flush
+// reads too, even with nothing to send (four system calls a look). Here a
+// look sends what was asked since the last send and polls the socket, at
+// most once per millisecond of the clock: what comes meanwhile is read by
+// the next look after that, or at once by the wait, which always reads,
+// and what a step asks of the server (a property, then its frame) goes out
+// in one write at the wait.
+// What Xlib may have read while it waited for a reply (the events before
+// it) sits in its connection's own queue, out of the poll's sight: a reply
+// read since the last pump therefore makes the pump a full one.
+void X11Display::pump_if_readable() {
+    if (!alive())
+        return;
+    if (!xlib_may_hold_events()) {
+        const uint64_t now = now_ms();
+        if (now == m_polled_ms) {
+            pump_tail();
+            return;
+        }
+        m_polled_ms = now;
+        flush();
+        pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
+        if (!xlib_may_hold_events() && ::poll(&fd, 1, 0) == 0) {
+            pump_tail();
+            return;
+        }
+    }
+    pump();
+}
+
+// Events that Xlib has read but the pump has not taken: in its queue, or
+// (after a reply) possibly still in its connection's, out of a poll's sight.
+bool X11Display::xlib_may_hold_events() {
+    return XEventsQueued(m_dpy, QueuedAlready) > 0 ||
+           LastKnownRequestProcessed(m_dpy) != m_pumped_request;
+}
+
+void X11Display::flush() {
+    if (!alive() || NextRequest(m_dpy) == m_flushed_request)
+        return;
+    XFlush(m_dpy);
+    m_flushed_request = NextRequest(m_dpy);
+}
+
 bool X11Display::next_event(Event& out) {
     if (m_events.empty())
-        pump();
+        pump_if_readable();
     if (m_events.empty())
         return false;
     out = m_events.front();
@@ -205,15 +261,26 @@ bool X11Display::next_event(Event& out) {
 }
 
 // X events that concern nobody above (a selection request, a repaint) are
-// handled here and do not end the wait; only display events do.
-void X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
+// handled here and do not end the wait; only display events do. The socket
+// is read when the poll finds it readable, or first when Xlib may hold
+// events already (see pump_if_readable).
+bool X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
     const uint64_t deadline = now_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
     std::vector<pollfd> fds;
+    bool quiet = false; // the last poll found none of extra_fds readable
     for (;;) {
-        if (alive())
-            pump();
+        if (alive()) {
+            // Xlib's flush reads what has come meanwhile into its queue,
+            // where the poll below would not see it.
+            if (!xlib_may_hold_events())
+                flush();
+            if (xlib_may_hold_events())
+                pump();
+            else
+                pump_tail();
+        }
         if (!m_events.empty())
-            return;
+            return !quiet;
         fds.clear();
         if (alive())
             fds.push_back({ConnectionNumber(m_dpy), POLLIN, 0});
@@ -231,20 +298,24 @@ void X11Display::wait(int timeout_ms, std::span<const int> extra_fds) {
         do
             n = ::poll(fds.data(), fds.size(), wait_ms);
         while (n < 0 && errno == EINTR);
+        m_polled_ms = now_ms(); // a look in the same millisecond need not poll again
         if (n <= 0)
-            return; // timed out
-        bool other = false;
-        for (size_t i = first_other; i < fds.size(); ++i)
+            return n < 0; // timed out
+        bool other = false, extra = false;
+        for (size_t i = first_other; i < fds.size(); ++i) {
             other = other || fds[i].revents != 0;
+            extra = extra || (i >= fds.size() - extra_fds.size() && fds[i].revents != 0);
+        }
         if (other) {
             if (m_wake[0] >= 0) {
                 char buf[64];
                 while (read(m_wake[0], buf, sizeof buf) > 0) {
                 }
             }
-            return;
+            return extra;
         }
         // Only the connection is readable: read it and look again.
+        quiet = true;
         if (alive())
             XEventsQueued(m_dpy, QueuedAfterReading);
     }

@@ -48,15 +48,35 @@ Bool next_configure(::Display*, XEvent* ev, XPointer arg) {
 }
 } // namespace
 
+// Every input event tells where the pointer is, on the root of our screen.
+void X11Display::note_pointer(const XEvent& ev) {
+    switch (ev.type) {
+    case KeyPress:
+    case KeyRelease:
+        if (ev.xkey.same_screen)
+            m_last_pointer = Point{ev.xkey.x_root, ev.xkey.y_root};
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (ev.xbutton.same_screen)
+            m_last_pointer = Point{ev.xbutton.x_root, ev.xbutton.y_root};
+        break;
+    case MotionNotify:
+        if (ev.xmotion.same_screen)
+            m_last_pointer = Point{ev.xmotion.x_root, ev.xmotion.y_root};
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        if (ev.xcrossing.same_screen)
+            m_last_pointer = Point{ev.xcrossing.x_root, ev.xcrossing.y_root};
+        break;
+    }
+}
+
 void X11Display::dispatch(XEvent& ev) {
     if (const Time t = time_of(ev); t != CurrentTime)
         m_last_time = t;
-    if (ev.type == m_shm_completion) {
-        const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
-        if (Surface* s = find_window(done.drawable))
-            s->image.in_flight = false;
-        return;
-    }
+    note_pointer(ev);
     const Window w = ev.xany.window;
     Surface* s = find_window(w);
 
@@ -96,6 +116,7 @@ void X11Display::dispatch(XEvent& ev) {
                     break;
                 XNextEvent(m_dpy, &ev);
             }
+            note_pointer(ev);
             push({.type = EventType::PointerMove,
                   .surface = m_grab ? m_grab : s->id,
                   .x = ev.xmotion.x_root,

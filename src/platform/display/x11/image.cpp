@@ -124,7 +124,7 @@ void Image::reset(bool tell_server) {
     }
     XDestroyImage(m_image);
     m_image = nullptr;
-    in_flight = false;
+    m_put_pending = false;
 }
 
 bool Image::resize(ImageContext& ctx, int w, int h) {
@@ -217,12 +217,19 @@ void Image::read(const PixelFormat& f, int x, int y, int w, int h, uint32_t* dst
     }
 }
 
+bool Image::put_pending() const {
+    // Serials wrap around: the later of two is ahead by less than half.
+    return m_put_pending && m_dpy &&
+           static_cast<long>(LastKnownRequestProcessed(m_dpy) - m_put_request) < 0;
+}
+
 void Image::put(ImageContext& ctx, Drawable d, GC gc, int x, int y, int w, int h) {
     if (!m_image || w <= 0 || h <= 0)
         return;
     if (shared()) {
-        XShmPutImage(ctx.dpy, d, gc, m_image, x, y, x, y, w, h, True);
-        in_flight = true;
+        m_put_request = NextRequest(ctx.dpy);
+        XShmPutImage(ctx.dpy, d, gc, m_image, x, y, x, y, w, h, False);
+        m_put_pending = true;
     } else {
         XPutImage(ctx.dpy, d, gc, m_image, x, y, x, y, w, h);
     }

@@ -66,11 +66,17 @@ class Image {
     void write(const PixelFormat& f, int x, int y, int w, int h, const uint32_t* src, int stride);
     // Reads a rectangle of the image as 0x00RRGGBB.
     void read(const PixelFormat& f, int x, int y, int w, int h, uint32_t* dst, int stride) const;
-    // Sends the rectangle to a drawable. A shared put asks for a completion
-    // event, after which the image may be written again.
+    // Sends the rectangle to a drawable. The server reads a shared image
+    // when it handles the put, and the image may not be written until then.
     void put(ImageContext& ctx, Drawable d, GC gc, int x, int y, int w, int h);
-
-    bool in_flight = false;
+    // Whether the server may not have read the last shared put yet. It has
+    // once it has answered or reported anything sent after it: the server
+    // handles a connection's requests in order, and every reply and event
+    // names the last request handled. No completion event is asked for,
+    // since each would wake the program once more per present, and the
+    // input that leads to the next present says the same.
+    bool put_pending() const;
+    void forget_put() { m_put_pending = false; }
 
   private:
     void adopt(XImage* image, const ShmSegment& shm);
@@ -78,6 +84,8 @@ class Image {
     ::Display* m_dpy = nullptr;
     XImage* m_image = nullptr;
     ShmSegment m_shm;
+    bool m_put_pending = false;
+    unsigned long m_put_request = 0; // the serial of the last shared put
 };
 
 } // namespace dw::display::x11

@@ -370,13 +370,19 @@ Point X11Display::pointer_position() {
     XQueryPointer(m_dpy, m_root, &root, &child, &rx, &ry, &wx, &wy, &mask);
     if (trap.failed())
         return {};
+    m_last_pointer = Point{rx, ry};
     return {rx, ry};
+}
+
+Point X11Display::last_pointer_position() {
+    return m_last_pointer ? *m_last_pointer : pointer_position();
 }
 
 void X11Display::warp_pointer(Point p) {
     if (!alive())
         return;
     XWarpPointer(m_dpy, None, m_root, 0, 0, 0, 0, p.x, p.y);
+    m_last_pointer = p;
     XFlush(m_dpy);
 }
 

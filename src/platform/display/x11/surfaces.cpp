@@ -365,19 +365,14 @@ void X11Display::restore_surface(SurfaceId id) {
         m_active = id;
 }
 
-// The server may still be reading the shared image of the last put; wait
-// (bounded) for its completion before the image changes.
+// The server may still be reading the shared image of the last put: before
+// the image changes, a round trip makes sure it has (rarely needed, since
+// the input that leads to a new frame comes after the server handled the
+// last one).
 void X11Display::finish_presents(Surface& s) {
-    if (!s.image.in_flight)
-        return;
-    XEvent ev;
-    auto pred = [](const XEvent& e, const X11Display& d) { return e.type == d.m_shm_completion; };
-    while (s.image.in_flight && wait_for(ev, 200, pred)) {
-        const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
-        if (Surface* t = find_window(done.drawable))
-            t->image.in_flight = false;
-    }
-    s.image.in_flight = false;
+    if (s.image.put_pending() && alive())
+        XSync(m_dpy, False);
+    s.image.forget_put();
 }
 
 void X11Display::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
@@ -399,12 +394,15 @@ void X11Display::present(SurfaceId id, const PixelView& buffer, Rect dirty) {
     s->presented = true;
     s->image.put(m_image_ctx, s->window, m_gc, dirty.left, dirty.top, dirty.width(),
                  dirty.height());
-    XFlush(m_dpy);
     if (!s->cursor_defined) {
+        // The first frame goes out before the cursor is made (see
+        // cursor_defined).
+        flush();
         s->cursor_defined = true;
         XDefineCursor(m_dpy, s->window, cursor_of(s->cursor));
-        XFlush(m_dpy);
     }
+    // Sent by the message loop's next look for events or by its wait, which
+    // follows the presents at once: a flush here would read the socket too.
 }
 
 // The window moved or changed size. Events of a window that is the root's

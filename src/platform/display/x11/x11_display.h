@@ -89,6 +89,7 @@ class X11Display final : public dw::display::Display {
     void prepare_snapshots(bool wanted) override;
 
     Point pointer_position() override;
+    Point last_pointer_position() override;
     void warp_pointer(Point p) override;
     bool grab_pointer(SurfaceId id) override;
     void ungrab_pointer() override;
@@ -107,7 +108,7 @@ class X11Display final : public dw::display::Display {
     void beep() override;
 
     bool next_event(Event& out) override;
-    void wait(int timeout_ms, std::span<const int> extra_fds) override;
+    bool wait(int timeout_ms, std::span<const int> extra_fds) override;
     void wake() override;
     uint64_t now_ms() override;
     void shutdown() override;
@@ -154,7 +155,15 @@ class X11Display final : public dw::display::Display {
     static void on_io_error_exit(::Display* dpy, void* self);
     void push(Event e);
     void dispatch(XEvent& ev);
+    void note_pointer(const XEvent& ev);
     void pump();
+    void pump_if_readable();
+    bool xlib_may_hold_events();
+    void pump_tail();
+    // XFlush when a request was made since the last one: Xlib's flush
+    // reads the socket as well, even when there is nothing to send, and
+    // queues the events it finds.
+    void flush();
     // Waits (bounded) for an event the predicate accepts, leaving every other
     // event queued. Selection requests that arrive meanwhile are answered.
     bool wait_for(XEvent& out, int timeout_ms, bool (*pred)(const XEvent&, const X11Display&));
@@ -228,7 +237,6 @@ class X11Display final : public dw::display::Display {
     GC m_gc = nullptr;
     bool m_lost = false;
     int m_wake[2] = {-1, -1};
-    int m_shm_completion = -1;
     int m_dpi = 96; // read once, when the connection opens
     // What the root window says, read when first asked and kept current by
     // its change events, so that no call (the frame's hit test asks for
@@ -251,6 +259,12 @@ class X11Display final : public dw::display::Display {
     SurfaceId m_grab = kNoSurface;
     std::deque<Event> m_events;
     Time m_last_time = CurrentTime;
+    // The pointer's root position as the last event or query told it.
+    std::optional<Point> m_last_pointer;
+    // The last request the server had answered when a pump last read.
+    unsigned long m_pumped_request = 0;
+    unsigned long m_flushed_request = 0; // NextRequest at the last flush()
+    uint64_t m_polled_ms = 0;            // when a look last polled the socket
     // The server time of the user's last key or button press in our
     // windows, or of our launch; what our focus requests answer.
     Time m_user_time = CurrentTime;

@@ -292,6 +292,7 @@ std::vector<int> wait_fds() {
         return {};
     const uint64_t t = now_ms();
     s.pumped_ms = t;
+    s.service_due = true;
     store(s.page->last_pumped_ms, t);
     if (!s.waiting) {
         s.waiting = true;

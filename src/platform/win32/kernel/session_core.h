@@ -45,6 +45,13 @@ struct Session {
     std::vector<PublishedWindow> published;
     uint64_t pumped_ms = 0;
     bool waiting = false;
+    // Whether service() must look at the sockets: after a wait that may
+    // have ended because one is readable, and while requests keep coming.
+    // Otherwise it looks once per kServiceIntervalMs (counted from its last
+    // look or from a wait that watched them), so that a loop that peeks
+    // many times between two waits pays one poll, not one a peek.
+    bool service_due = true;
+    uint64_t serviced_ms = 0;
 
     ~Session();
 };

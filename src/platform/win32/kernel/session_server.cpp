@@ -187,10 +187,20 @@ bool serve_one(Session& s, uint64_t id) {
 
 } // namespace
 
+void note_quiet_wait() {
+    Session& s = state();
+    s.service_due = false;
+    s.serviced_ms = now_ms();
+}
+
 void service() {
     Session& s = state();
     if (!s.active)
         return;
+    const uint64_t t = now_ms();
+    if (!s.service_due && t < s.serviced_ms + kServiceIntervalMs)
+        return;
+    s.serviced_ms = t;
     close_idle(s);
     std::vector<pollfd> fds{{s.listen_fd.get(), POLLIN, 0}};
     std::vector<uint64_t> ids;
@@ -199,8 +209,11 @@ void service() {
             fds.push_back({c.fd.get(), POLLIN, 0});
             ids.push_back(c.id);
         }
-    if (::poll(fds.data(), fds.size(), 0) <= 0)
+    if (::poll(fds.data(), fds.size(), 0) <= 0) {
+        s.service_due = false;
         return;
+    }
+    s.service_due = true;
     std::vector<uint64_t> ready;
     for (size_t i = 1; i < fds.size(); ++i)
         if (fds[i].revents)

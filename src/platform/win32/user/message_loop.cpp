@@ -38,9 +38,13 @@ bool range_has(UINT min, UINT max, UINT msg) {
 
 // Messages made when they are retrieved (quit, paint, timer) carry the
 // pointer position of that moment, as in Win32: a timer handler reads the
-// pointer with GetMessagePos.
+// pointer with GetMessagePos. The position is the one the display last
+// learnt, which its input keeps current while the pointer is over our
+// windows: asking the window system for every paint and tick would cost a
+// round trip each, and whoever needs the pointer exactly calls GetCursorPos.
 bool made_now(MSG& out) {
-    GetCursorPos(&out.pt);
+    const display::Point p = display::current().last_pointer_position();
+    out.pt = {p.x, p.y};
     return true;
 }
 
@@ -83,7 +87,8 @@ void remember(const MSG& msg) {
 void wait_for_work() {
     flush_presents();
     std::vector<int> fds = session::wait_fds();
-    display::current().wait(ms_until_next_timer(), fds);
+    if (!display::current().wait(ms_until_next_timer(), fds))
+        session::note_quiet_wait();
 }
 
 } // namespace

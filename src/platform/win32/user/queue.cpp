@@ -15,7 +15,7 @@ DWORD now_ms() {
 
 void post(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     display::Display& d = display::current();
-    const display::Point p = d.pointer_position();
+    const display::Point p = d.last_pointer_position();
     queue().posted.push_back(MSG{hwnd, msg, wp, lp, now_ms(), {p.x, p.y}});
     d.wake();
 }

@@ -224,6 +224,12 @@ class Display {
 
     // Pointer.
     virtual Point pointer_position() = 0;
+    // Where the pointer was when the backend last learnt it (an input event
+    // of ours, or a pointer_position): what a message made without input
+    // carries, which must not cost a round trip to the window system each
+    // time. Differs from pointer_position only while the pointer moves
+    // outside the program's surfaces.
+    virtual Point last_pointer_position() { return pointer_position(); }
     virtual void warp_pointer(Point p) = 0;
     virtual bool grab_pointer(SurfaceId) { return true; }
     virtual void ungrab_pointer() {}
@@ -260,10 +266,12 @@ class Display {
 
     // Events and the clock. next_event never blocks. wait blocks until an
     // event is ready, one of extra_fds is readable, wake() is called or
-    // timeout_ms passes (-1: no time-out). now_ms is the display's clock; on
-    // the headless display only tests move it.
+    // timeout_ms passes (-1: no time-out). It returns false only when it
+    // watched extra_fds to its end and none became readable, so that their
+    // owner need not look at them again at once. now_ms is the display's
+    // clock; on the headless display only tests move it.
     virtual bool next_event(Event& out) = 0;
-    virtual void wait(int timeout_ms, std::span<const int> extra_fds) = 0;
+    virtual bool wait(int timeout_ms, std::span<const int> extra_fds) = 0;
     virtual void wake() {}
     virtual uint64_t now_ms() = 0;
     // Flushes pending output (e.g. at exit) and hands the clipboard on.

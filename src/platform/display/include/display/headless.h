@@ -70,7 +70,7 @@ class HeadlessDisplay : public Display {
     void beep() override { m_beeps.push_back(m_now); }
 
     bool next_event(Event& out) override;
-    void wait(int timeout_ms, std::span<const int> extra_fds) override;
+    bool wait(int timeout_ms, std::span<const int> extra_fds) override;
     uint64_t now_ms() override { return m_now; }
 
     // ---- Test controls ----

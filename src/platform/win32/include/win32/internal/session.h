@@ -44,6 +44,9 @@ LRESULT foreign_send_timeout(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT fla
 // and costs one poll() when nothing is pending.
 std::vector<int> wait_fds();
 void service();
+// The wait on wait_fds() ended with none of them readable: service() need
+// not look at them again until its interval has passed.
+void note_quiet_wait();
 // Called each time the user-interface thread looks for messages, so that
 // other processes can tell a hung program from a busy one (a process that
 // has not pumped for 5 seconds and is not waiting counts as hung).

@@ -89,6 +89,9 @@ inline constexpr unsigned kForeignCallTimeoutMs = 1000;
 // Per service(): connections accepted, and packets read over all connections.
 inline constexpr int kMaxAcceptsPerService = 8;
 inline constexpr int kMaxReadsPerService = 16;
+// Between two waits of the message loop, service() looks at the sockets at
+// most this often: a busy loop answers within this time, an idle one at once.
+inline constexpr uint64_t kServiceIntervalMs = 10;
 // Open connections a process serves at once. A new caller always gets a
 // slot: when all are taken, the connection that has been quiet longest is
 // closed to make room.

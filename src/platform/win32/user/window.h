@@ -36,6 +36,11 @@ struct TopLevel {
     display::SurfaceId surface = display::kNoSurface;
     PixelBuffer buffer;
     RECT dirty{0, 0, 0, 0}; // buffer coordinates, not yet presented
+    // The big and small icon whose pictures the surface has (none yet: both
+    // null and icons_shown false), so that setting the same icons again
+    // makes no pictures.
+    HICON shown_big = nullptr, shown_small = nullptr;
+    bool icons_shown = false;
 };
 
 struct Window {

@@ -114,13 +114,22 @@ std::string surface_title(const Window& w) {
 }
 
 // The sizes desktops look for: the task list, the title bar, the switcher.
-void show_icon(const Window& w) {
+void show_icon(Window& w) {
     if (!w.top || !w.top->surface)
         return;
     static constexpr int kSizes[] = {16, 32, 48};
     const HICON big = w.icon_big ? w.icon_big : w.cls ? w.cls->icon : nullptr;
-    const HICON icons[] = {big, w.icon_small};
-    display::current().set_icons(w.top->surface, gdi::desktop_icon_pictures(icons, kSizes));
+    // A dialog sets one icon as both its big and its small one: the
+    // pictures are those of the big one alone.
+    const HICON small = w.icon_small == big ? nullptr : w.icon_small;
+    TopLevel& top = *w.top;
+    if (top.icons_shown && top.shown_big == big && top.shown_small == small)
+        return;
+    top.shown_big = big;
+    top.shown_small = small;
+    top.icons_shown = true;
+    const HICON icons[] = {big, small};
+    display::current().set_icons(top.surface, gdi::desktop_icon_pictures(icons, kSizes));
 }
 
 } // namespace dw::user

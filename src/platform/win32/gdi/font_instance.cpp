@@ -168,6 +168,17 @@ std::shared_ptr<FontInstance> FontInstance::realise(const LOGFONTA& lf) {
     std::shared_ptr<FontInstance> inst(new FontInstance);
     inst->m_face = face;
     inst->m_family = cp1252::from_utf8(m.family);
+    inst->m_file = m.file;
+    {
+        FT_Int major = 0, minor = 0, patch = 0;
+        FT_Library_Version(lib, &major, &minor, &patch);
+        const char* properties = std::getenv("FREETYPE_PROPERTIES");
+        inst->m_identity = m.file + "\t" + std::to_string(m.index) + "\t" + std::to_string(em64) +
+                           "\t" + std::to_string(em64_x) + "\t" + (embolden ? "b" : "-") +
+                           (oblique ? "i" : "-") + (mono ? "m" : "g") + "\tfreetype " +
+                           std::to_string(major) + "." + std::to_string(minor) + "." +
+                           std::to_string(patch) + "\t" + (properties ? properties : "");
+    }
     inst->m_mono = mono;
     inst->m_embolden = embolden;
     inst->m_oblique = oblique;

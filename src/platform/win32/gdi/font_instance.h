@@ -48,6 +48,12 @@ class FontInstance {
     // The name of the face's family, in ANSI.
     const std::string& family() const { return m_family; }
     bool monochrome() const { return m_mono; }
+    // The face's file, and what besides its content the glyphs' hinted
+    // advances depend on (the face in it, the sizes, the simulations, the
+    // rendering target and the FreeType that hints), as one string: a
+    // measure kept under it holds while the file is unchanged.
+    const std::string& file() const { return m_file; }
+    const std::string& identity() const { return m_identity; }
     const Glyph& glyph(unsigned char ch) {
         Glyph& g = m_glyphs[ch];
         if (!g.loaded)
@@ -77,6 +83,7 @@ class FontInstance {
 
     FT_FaceRec_* m_face = nullptr;
     std::string m_family;
+    std::string m_file, m_identity;
     FontMetrics m_metrics;
     bool m_mono = true;
     bool m_embolden = false;

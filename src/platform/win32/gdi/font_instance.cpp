@@ -238,14 +238,6 @@ long long FontInstance::advance_of_loaded() const {
     return slot->advance.x + (m_embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE ? 64 : 0);
 }
 
-int FontInstance::load_advance(unsigned char ch) {
-    const FT_UInt index = FT_Get_Char_Index(m_face, cp1252::to_unicode(ch));
-    const FT_Int32 flags = m_mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
-    if (FT_Load_Glyph(m_face, index, flags | FT_LOAD_NO_BITMAP) != 0)
-        return 0;
-    return static_cast<int>((advance_of_loaded() + 32) >> 6);
-}
-
 void FontInstance::load(unsigned char ch, Glyph& g) {
     g = Glyph{};
     g.loaded = true;

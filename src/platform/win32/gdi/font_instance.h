@@ -6,7 +6,6 @@
 #include "win32/gdi.h"
 
 #include <array>
-#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,24 +59,16 @@ class FontInstance {
             load(ch, g);
         return g;
     }
-    // A glyph drawn already knows its advance; one only measured is loaded
-    // (hinted) but not rendered.
-    int advance(unsigned char ch) {
-        if (m_glyphs[ch].loaded)
-            return m_glyphs[ch].advance;
-        if (!m_advance_known[ch]) {
-            m_advances[ch] = load_advance(ch);
-            m_advance_known[ch] = true;
-        }
-        return m_advances[ch];
-    }
+    // Text is measured where it is drawn (a label, an edit's visible
+    // characters): a measured glyph is rendered at once, so that drawing
+    // it next does not hint it a second time.
+    int advance(unsigned char ch) { return glyph(ch).advance; }
     // Sum of the advances of text[0, n).
     int width(const char* text, size_t n);
 
   private:
     FontInstance() = default;
     void load(unsigned char ch, Glyph& g);
-    int load_advance(unsigned char ch);
     // The loaded glyph's advance in 26.6 pixels, bold simulation included.
     long long advance_of_loaded() const;
 
@@ -89,8 +80,6 @@ class FontInstance {
     bool m_embolden = false;
     bool m_oblique = false;
     std::array<Glyph, 256> m_glyphs;
-    std::array<int, 256> m_advances{};
-    std::bitset<256> m_advance_known;
 };
 
 } // namespace dw::gdi

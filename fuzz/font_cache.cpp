@@ -1,7 +1,7 @@
 // links: dw_win32
 // The cache of resolved fonts read from any bytes: it never crashes, an
 // answer it gives names a file and came through the checksum, and a file
-// written after it reads back with that answer.
+// written after it reads back with that answer and a measure kept beside.
 #include "win32/internal/font_match.h"
 
 #include <cstdint>
@@ -45,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cache.store("Liberation Sans,700r", m, {m.file});
     const auto again = dw::gdi::FaceMatchCache(path, context).find("Liberation Sans,700r");
     if (!again || !(*again == m))
+        std::abort();
+    // A measure kept after the answer reads back too, and the answer stays.
+    dw::gdi::FaceMatchCache measured(path, context);
+    measured.store_measure("dialog letters", m.file, 312);
+    dw::gdi::FaceMatchCache later(path, context);
+    if (later.find_measure("dialog letters", m.file) != 312 || !later.find("Liberation Sans,700r"))
         std::abort();
     return 0;
 }

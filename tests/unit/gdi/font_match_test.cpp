@@ -171,6 +171,53 @@ TEST_F(FaceMatchCacheTest, OtherAnswersStayOnlyWhileTheDependenciesDo) {
     EXPECT_TRUE(find_anew("C,400r").has_value());
 }
 
+// A measure of a font file is kept only in a file that holds (beside the
+// stored answers), comes back in a later process while the font file is
+// unchanged, and goes with the answers when their dependencies change.
+TEST_F(FaceMatchCacheTest, AMeasureOfAFontFileHoldsWhileTheFileDoes) {
+    const std::string face = match.file;
+    auto measure_anew = [&](const std::string& key = "letters") {
+        FaceMatchCache later(cache_path(), kContext);
+        return later.find_measure(key, face);
+    };
+    {
+        FaceMatchCache cache(cache_path(), kContext);
+        cache.store_measure("letters", face, 123);
+    }
+    EXPECT_FALSE(measure_anew().has_value()) << "no file of answers to keep it in";
+
+    store();
+    {
+        FaceMatchCache cache(cache_path(), kContext);
+        cache.store_measure("letters", face, 123);
+    }
+    EXPECT_EQ(measure_anew(), 123);
+    EXPECT_FALSE(measure_anew("other").has_value());
+    {
+        FaceMatchCache later(cache_path(), kContext);
+        EXPECT_FALSE(later.find_measure("letters", face + ".other").has_value())
+            << "another file under the same key";
+    }
+    store("B,400r");
+    EXPECT_EQ(measure_anew(), 123) << "a later answer keeps it";
+    EXPECT_TRUE(find_anew().has_value()) << "and the measure keeps the answers";
+
+    write(face, "other glyphs");
+    EXPECT_FALSE(measure_anew().has_value()) << "the font file rewritten";
+
+    write(face, "glyphs");
+    date_fixture();
+    store();
+    {
+        FaceMatchCache cache(cache_path(), kContext);
+        cache.store_measure("letters", face, 99);
+    }
+    EXPECT_EQ(measure_anew(), 99);
+    write(root / "fonts" / "New.ttf", "more");
+    store("C,400r");
+    EXPECT_FALSE(measure_anew().has_value()) << "the dependencies changed";
+}
+
 // The real thing: answers through the cache are fontconfig's, and what
 // fontconfig reports as their dependencies covers the tests' configuration
 // and the directories of their fonts.

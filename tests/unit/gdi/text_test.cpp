@@ -4,7 +4,11 @@
 
 #include "win32/internal/gdi_support.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -27,6 +31,49 @@ class Text : public ::testing::Test {
         DeleteObject(font);
     }
 };
+
+// The letters' width is measured once and then kept with the font answers:
+// what is kept is what measuring gives, for faces, sizes and simulations
+// alike.
+TEST(DialogBaseUnits, KeptWidthsAreTheMeasuredOnes) {
+    const struct {
+        const char* face;
+        int height, weight;
+        BYTE italic;
+    } fonts[] = {{"MS Sans Serif", -11, FW_NORMAL, 0},
+                 {"MS Sans Serif", -13, FW_BOLD, 0},
+                 {"Times New Roman", -16, FW_NORMAL, 1},
+                 {"Courier New", -20, FW_NORMAL, 0}};
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(testing::Message() << f.face << " " << f.height);
+        LOGFONTA lf{};
+        lf.lfHeight = f.height;
+        lf.lfWeight = f.weight;
+        lf.lfItalic = f.italic;
+        std::strcpy(lf.lfFaceName, f.face);
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE letters{};
+        ASSERT_TRUE(GetTextExtentPoint32A(
+            dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters));
+        SIZE first{}, kept{};
+        ASSERT_TRUE(dw::gdi::dialog_base_units(font, first));
+        ASSERT_TRUE(dw::gdi::dialog_base_units(font, kept));
+        EXPECT_EQ(first.cx, (letters.cx / 26 + 1) / 2);
+        EXPECT_EQ(kept.cx, first.cx);
+        EXPECT_EQ(kept.cy, first.cy);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cache, nullptr);
+    std::ifstream file(std::string(cache) + "/dyewell/fonts");
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("measure\tdialog letters"), std::string::npos);
+}
 
 TEST_F(Text, DialogFontGivesTheClassicBaseUnits) {
     // 8-point MS Sans Serif at 96 DPI: 6 x 13, so that a 173 x 50 dialog-unit

@@ -119,30 +119,47 @@ bool Dc::visible_in_memory(long long x, long long y) {
 }
 
 bool Dc::build_window_clip(Surface& out) {
-    user::DcTarget target;
-    if (!user::window_dc_target(hwnd, whole_window, target) || !target.buffer)
-        return false;
-    PixelBuffer& buf = *target.buffer;
-    if (buf.width <= 0 || buf.height <= 0 || buf.pixels.size() < size_t(buf.width) * buf.height)
-        return false;
-    Region vis = std::move(target.visible);
-    vis.intersect(RECT{0, 0, buf.width, buf.height});
-    if (extra_clip) {
-        Region e = *extra_clip;
-        e.offset(target.origin.x, target.origin.y);
-        vis.intersect(e);
+    // The visible region costs a walk over the window's ancestors and their
+    // children with region arithmetic; it is kept while no window changes.
+    const unsigned long long generation = user::window_tree_generation();
+    if (!m_clip_valid || m_window_generation != generation) {
+        m_clip_valid = false;
+        user::DcTarget target;
+        if (!user::window_dc_target(hwnd, whole_window, target) || !target.buffer)
+            return false;
+        const PixelBuffer& buf = *target.buffer;
+        Region vis = std::move(target.visible);
+        vis.intersect(RECT{0, 0, buf.width, buf.height});
+        if (extra_clip) {
+            Region e = *extra_clip;
+            e.offset(target.origin.x, target.origin.y);
+            vis.intersect(e);
+        }
+        if (state.clip) {
+            Region c = *state.clip;
+            c.offset(target.origin.x, target.origin.y);
+            vis.intersect(c);
+        }
+        m_clip = vis.rects();
+        m_window_buffer = target.buffer;
+        m_window_origin = target.origin;
+        m_window_size = {buf.width, buf.height};
+        m_window_generation = generation;
+        m_clip_valid = true;
     }
-    if (state.clip) {
-        Region c = *state.clip;
-        c.offset(target.origin.x, target.origin.y);
-        vis.intersect(c);
+    PixelBuffer& buf = *m_window_buffer;
+    // A buffer resized behind the window table's back would leave the kept
+    // clip outside it: never draw through one.
+    if (buf.width != m_window_size.cx || buf.height != m_window_size.cy || buf.width <= 0 ||
+        buf.height <= 0 || buf.pixels.size() < size_t(buf.width) * buf.height) {
+        m_clip_valid = false;
+        return false;
     }
-    m_clip = vis.rects();
     out.pixels = buf.pixels.data();
     out.width = buf.width;
     out.height = buf.height;
-    out.dx = target.origin.x;
-    out.dy = target.origin.y;
+    out.dx = m_window_origin.x;
+    out.dy = m_window_origin.y;
     return true;
 }
 

@@ -89,6 +89,12 @@ class Dc : public Object {
     bool build_window_clip(Surface& out);
     std::vector<RECT> m_clip;
     bool m_clip_valid = false;
+    // Window DCs: where m_clip was worked out (valid while the window
+    // table's generation stays m_window_generation).
+    PixelBuffer* m_window_buffer = nullptr;
+    POINT m_window_origin{0, 0};
+    SIZE m_window_size{0, 0};
+    unsigned long long m_window_generation = 0;
     bool m_has_drawn = false;
     RECT m_drawn{0, 0, 0, 0};
 };

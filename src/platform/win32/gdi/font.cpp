@@ -2,6 +2,7 @@
 #include "text.h"
 
 #include "win32/internal/dpi.h"
+#include "win32/internal/font_match.h"
 #include "win32/internal/gdi_support.h"
 
 #include <algorithm>
@@ -107,9 +108,19 @@ namespace {
 
 // Win32's rule: the width of the 52 letters, halved per letter pair and
 // rounded: (width / 26 + 1) / 2; the height is the cell's.
+// Measuring the letters hints each of them, a good part of a start: the
+// width is kept with the font answers and read back while the font file is
+// unchanged.
 SIZE base_units_of(FontInstance& f) {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const int width = f.width(kLetters, 52);
+    const std::string key = "dialog letters\t" + f.identity();
+    int width = 0;
+    if (const std::optional<int> kept = stored_measure(key, f.file())) {
+        width = *kept;
+    } else {
+        width = f.width(kLetters, 52);
+        keep_measure(key, f.file(), width);
+    }
     return {(width / 26 + 1) / 2, f.metrics().height};
 }
 

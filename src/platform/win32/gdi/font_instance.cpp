@@ -168,6 +168,17 @@ std::shared_ptr<FontInstance> FontInstance::realise(const LOGFONTA& lf) {
     std::shared_ptr<FontInstance> inst(new FontInstance);
     inst->m_face = face;
     inst->m_family = cp1252::from_utf8(m.family);
+    inst->m_file = m.file;
+    {
+        FT_Int major = 0, minor = 0, patch = 0;
+        FT_Library_Version(lib, &major, &minor, &patch);
+        const char* properties = std::getenv("FREETYPE_PROPERTIES");
+        inst->m_identity = m.file + "\t" + std::to_string(m.index) + "\t" + std::to_string(em64) +
+                           "\t" + std::to_string(em64_x) + "\t" + (embolden ? "b" : "-") +
+                           (oblique ? "i" : "-") + (mono ? "m" : "g") + "\tfreetype " +
+                           std::to_string(major) + "." + std::to_string(minor) + "." +
+                           std::to_string(patch) + "\t" + (properties ? properties : "");
+    }
     inst->m_mono = mono;
     inst->m_embolden = embolden;
     inst->m_oblique = oblique;
@@ -225,14 +236,6 @@ std::shared_ptr<FontInstance> FontInstance::realise(const LOGFONTA& lf) {
 long long FontInstance::advance_of_loaded() const {
     const FT_GlyphSlot slot = m_face->glyph;
     return slot->advance.x + (m_embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE ? 64 : 0);
-}
-
-int FontInstance::load_advance(unsigned char ch) {
-    const FT_UInt index = FT_Get_Char_Index(m_face, cp1252::to_unicode(ch));
-    const FT_Int32 flags = m_mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
-    if (FT_Load_Glyph(m_face, index, flags | FT_LOAD_NO_BITMAP) != 0)
-        return 0;
-    return static_cast<int>((advance_of_loaded() + 32) >> 6);
 }
 
 void FontInstance::load(unsigned char ch, Glyph& g) {

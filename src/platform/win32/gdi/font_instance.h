@@ -6,7 +6,6 @@
 #include "win32/gdi.h"
 
 #include <array>
-#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,42 +47,39 @@ class FontInstance {
     // The name of the face's family, in ANSI.
     const std::string& family() const { return m_family; }
     bool monochrome() const { return m_mono; }
+    // The face's file, and what besides its content the glyphs' hinted
+    // advances depend on (the face in it, the sizes, the simulations, the
+    // rendering target and the FreeType that hints), as one string: a
+    // measure kept under it holds while the file is unchanged.
+    const std::string& file() const { return m_file; }
+    const std::string& identity() const { return m_identity; }
     const Glyph& glyph(unsigned char ch) {
         Glyph& g = m_glyphs[ch];
         if (!g.loaded)
             load(ch, g);
         return g;
     }
-    // A glyph drawn already knows its advance; one only measured is loaded
-    // (hinted) but not rendered.
-    int advance(unsigned char ch) {
-        if (m_glyphs[ch].loaded)
-            return m_glyphs[ch].advance;
-        if (!m_advance_known[ch]) {
-            m_advances[ch] = load_advance(ch);
-            m_advance_known[ch] = true;
-        }
-        return m_advances[ch];
-    }
+    // Text is measured where it is drawn (a label, an edit's visible
+    // characters): a measured glyph is rendered at once, so that drawing
+    // it next does not hint it a second time.
+    int advance(unsigned char ch) { return glyph(ch).advance; }
     // Sum of the advances of text[0, n).
     int width(const char* text, size_t n);
 
   private:
     FontInstance() = default;
     void load(unsigned char ch, Glyph& g);
-    int load_advance(unsigned char ch);
     // The loaded glyph's advance in 26.6 pixels, bold simulation included.
     long long advance_of_loaded() const;
 
     FT_FaceRec_* m_face = nullptr;
     std::string m_family;
+    std::string m_file, m_identity;
     FontMetrics m_metrics;
     bool m_mono = true;
     bool m_embolden = false;
     bool m_oblique = false;
     std::array<Glyph, 256> m_glyphs;
-    std::array<int, 256> m_advances{};
-    std::bitset<256> m_advance_known;
 };
 
 } // namespace dw::gdi

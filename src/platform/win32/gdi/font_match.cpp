@@ -138,13 +138,35 @@ std::string matching_context() {
     return out;
 }
 
+namespace {
+
+const std::string& start_context() {
+    static const std::string context = matching_context();
+    return context;
+}
+
+FaceMatchCache& stored_cache() {
+    static FaceMatchCache stored(FaceMatchCache::default_path(), start_context());
+    return stored;
+}
+
+} // namespace
+
+std::optional<int> stored_measure(const std::string& key, const std::string& file) {
+    return stored_cache().find_measure(key, file);
+}
+
+void keep_measure(const std::string& key, const std::string& file, int value) {
+    stored_cache().store_measure(key, file, value);
+}
+
 FaceMatch resolve_face(const std::vector<std::string>& families, int weight, bool italic) {
     static std::map<std::string, FaceMatch> known;
     const std::string key = face_key(families, weight, italic);
     if (auto it = known.find(key); it != known.end())
         return it->second;
-    static const std::string context = matching_context();
-    static FaceMatchCache stored(FaceMatchCache::default_path(), context);
+    const std::string& context = start_context();
+    FaceMatchCache& stored = stored_cache();
     FaceMatch m;
     if (auto hit = stored.find(key)) {
         m = *hit;

@@ -4,6 +4,7 @@
 //   context <fontconfig's version and the matching environment>
 //   dep <stamp> <path>                 one a dependency
 //   match <key> <file> <index> <family> <weight> <slant> <stamp of file>
+//   measure <key> <file> <value> <stamp of file>
 //   checksum <FNV-1a 64 of every byte above, in hex>
 //
 // Fields are separated by tabs, with backslash, tab and newline escaped. A
@@ -214,6 +215,7 @@ void FaceMatchCache::load() {
 
     std::vector<std::pair<std::string, std::string>> deps;
     std::map<std::string, Entry> entries;
+    std::map<std::string, Measure> measures;
     bool context_seen = false;
     std::string_view rest = body.substr(kHeader.size());
     while (!rest.empty()) {
@@ -241,6 +243,11 @@ void FaceMatchCache::load() {
                 return;
             e.match.ok = true;
             entries[(*f)[1]] = std::move(e);
+        } else if (kind == "measure" && f->size() == 5) {
+            Measure m{(*f)[2], (*f)[4], 0};
+            if (m.file.empty() || !to_int((*f)[3], m.value))
+                return;
+            measures[(*f)[1]] = std::move(m);
         } else {
             return;
         }
@@ -250,6 +257,7 @@ void FaceMatchCache::load() {
     m_valid = true;
     m_deps = std::move(deps);
     m_entries = std::move(entries);
+    m_measures = std::move(measures);
 }
 
 std::optional<FaceMatch> FaceMatchCache::find(const std::string& key) {
@@ -273,30 +281,56 @@ void FaceMatchCache::store(const std::string& key, const FaceMatch& match,
     // The stored answers were checked against the stored dependencies; they
     // stay only while fontconfig still depends on exactly those, unchanged.
     std::vector<std::pair<std::string, std::string>> now;
-    std::string dep_lines;
-    for (const std::string& d : deps) {
+    for (const std::string& d : deps)
         now.emplace_back(d, file_stamp(d));
-        dep_lines += "dep\t" + escape(now.back().second) + "\t" + escape(d) + "\n";
-    }
-    if (!m_valid || now != m_deps)
+    if (!m_valid || now != m_deps) {
         m_entries.clear();
+        m_measures.clear();
+    }
     m_entries[key] = Entry{match, file_stamp(match.file)};
+    m_deps = std::move(now);
+    m_valid = write();
+}
 
+std::optional<int> FaceMatchCache::find_measure(const std::string& key, const std::string& file) {
+    if (!m_loaded)
+        load();
+    if (!m_valid)
+        return std::nullopt;
+    const auto it = m_measures.find(key);
+    if (it == m_measures.end() || it->second.file != file || file_stamp(file) != it->second.stamp)
+        return std::nullopt;
+    return it->second.value;
+}
+
+void FaceMatchCache::store_measure(const std::string& key, const std::string& file, int value) {
+    if (m_path.empty() || file.empty())
+        return;
+    if (!m_loaded)
+        load();
+    if (!m_valid)
+        return;
+    m_measures[key] = Measure{file, file_stamp(file), value};
+    m_valid = write();
+}
+
+bool FaceMatchCache::write() const {
     std::string out(kHeader);
     out += "context\t" + escape(m_context) + "\n";
-    out += dep_lines;
+    for (const auto& [path, stamp] : m_deps)
+        out += "dep\t" + escape(stamp) + "\t" + escape(path) + "\n";
     for (const auto& [k, e] : m_entries)
         out += "match\t" + escape(k) + "\t" + escape(e.match.file) + "\t" +
                std::to_string(e.match.index) + "\t" + escape(e.match.family) + "\t" +
                std::to_string(e.match.weight) + "\t" + std::to_string(e.match.slant) + "\t" +
                escape(e.stamp) + "\n";
+    for (const auto& [k, m] : m_measures)
+        out += "measure\t" + escape(k) + "\t" + escape(m.file) + "\t" + std::to_string(m.value) +
+               "\t" + escape(m.stamp) + "\n";
     char sum[32];
     std::snprintf(sum, sizeof sum, "checksum\t%016" PRIx64 "\n", fnv1a(out));
     out += sum;
-    if (write_file_atomically(m_path, out)) {
-        m_deps = std::move(now);
-        m_valid = true;
-    }
+    return write_file_atomically(m_path, out);
 }
 
 } // namespace dw::gdi

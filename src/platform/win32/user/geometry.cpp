@@ -55,6 +55,7 @@ void apply_z_order(Window& w, HWND after) {
         pos = it == band_end ? band_begin : it + 1;
     }
     list.insert(pos, w.handle);
+    note_tree_changed();
 }
 
 } // namespace
@@ -204,6 +205,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
 
     if (moved || sized) {
         w->rect = {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+        note_tree_changed();
         if (sized || (flags & SWP_FRAMECHANGED)) {
             RECT calc = w->rect;
             call_proc(*w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&calc));
@@ -211,10 +213,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
                 return FALSE;
             w->client = {calc.left - w->rect.left, calc.top - w->rect.top,
                          calc.right - w->rect.left, calc.bottom - w->rect.top};
+            note_tree_changed();
         }
         if (w->top) {
             if (sized)
                 w->top->buffer.resize(pos.cx, pos.cy, 0);
+            note_tree_changed();
             if (w->top->surface)
                 dw::display::current().move_surface(w->top->surface,
                                                     {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy});
@@ -226,6 +230,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
             return FALSE;
         w->client = {calc.left - w->rect.left, calc.top - w->rect.top, calc.right - w->rect.left,
                      calc.bottom - w->rect.top};
+        note_tree_changed();
     }
 
     if (!(flags & SWP_NOZORDER)) {
@@ -238,10 +243,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
 
     if (flags & SWP_SHOWWINDOW) {
         w->style |= WS_VISIBLE;
+        note_tree_changed();
         if (w->top && w->top->surface)
             dw::display::current().show_surface(w->top->surface, true);
     } else if (flags & SWP_HIDEWINDOW) {
         w->style &= ~WS_VISIBLE;
+        note_tree_changed();
         if (w->top && w->top->surface)
             dw::display::current().show_surface(w->top->surface, false);
     }

@@ -60,7 +60,7 @@ std::string surface_title(const Window& w);
 // What a top-level window is to the desktop (a dialog, a pop-up, a menu …).
 display::SurfaceKind kind_for(const Window& w);
 // Shows a top-level window's icons (or its class's) to the desktop.
-void show_icon(const Window& w);
+void show_icon(Window& w);
 
 // timers.cpp
 // A WM_TIMER for the earliest due timer matching the filter; when remove is

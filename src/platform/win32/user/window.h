@@ -36,6 +36,11 @@ struct TopLevel {
     display::SurfaceId surface = display::kNoSurface;
     PixelBuffer buffer;
     RECT dirty{0, 0, 0, 0}; // buffer coordinates, not yet presented
+    // The big and small icon whose pictures the surface has (none yet: both
+    // null and icons_shown false), so that setting the same icons again
+    // makes no pictures.
+    HICON shown_big = nullptr, shown_small = nullptr;
+    bool icons_shown = false;
 };
 
 struct Window {
@@ -93,6 +98,11 @@ POINT client_origin_on_screen(const Window& w);
 // Origin of the window rectangle inside its top-level's buffer.
 POINT window_origin_in_buffer(const Window& w);
 bool really_visible(const Window& w); // the window and all its ancestors are visible
+// Called after anything that changes what of a window a DC may draw on: a
+// window made or destroyed, moved, sized, shown, hidden, restacked,
+// reparented or restyled, or a top-level buffer resized. Window DCs keep
+// their clip while window_tree_generation() stays the same.
+void note_tree_changed();
 
 WindowClass* find_class(const char* name, HINSTANCE instance);
 // Calls the window's procedure. The window stays allocated (though maybe

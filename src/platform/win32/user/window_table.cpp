@@ -2,6 +2,7 @@
 
 #include "win32/internal/session.h"
 #include "win32/internal/testing.h"
+#include "win32/internal/window_dc.h"
 
 namespace dw::user {
 
@@ -69,6 +70,7 @@ HWND allocate(std::unique_ptr<Window> w) {
     HWND h = encode(index, s[index].generation);
     w->handle = h;
     s[index].window = std::move(w);
+    note_tree_changed();
     return h;
 }
 
@@ -81,9 +83,22 @@ void release(HWND hwnd) {
     if (!slot.window || slot.window->handle != hwnd)
         return;
     slot.window.reset();
+    note_tree_changed();
     if (++slot.generation > 0xFFFFF)
         slot.generation = 1;
     free_slots().push_back(index);
+}
+
+namespace {
+unsigned long long g_tree_generation = 1;
+} // namespace
+
+void note_tree_changed() {
+    ++g_tree_generation;
+}
+
+unsigned long long window_tree_generation() {
+    return g_tree_generation;
 }
 
 std::vector<HWND>& top_level_order() {
@@ -170,6 +185,7 @@ LRESULT call_proc(Window& w, UINT msg, WPARAM wp, LPARAM lp) {
 
 void free_when_idle(Window& w) {
     w.dead = true;
+    note_tree_changed();
     if (w.in_send == 0)
         release(w.handle);
 }

@@ -27,6 +27,7 @@ void unlink(Window& w) {
     } else {
         std::erase(top_level_order(), w.handle);
     }
+    note_tree_changed();
 }
 
 bool is_system_class(const Window& w, const char* name) {
@@ -37,6 +38,7 @@ void realise_top_level(Window& w) {
     w.top = std::make_unique<TopLevel>();
     const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
     w.top->buffer.resize(width, height, 0);
+    note_tree_changed();
     display::SurfaceParams p;
     p.rect = {w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
     p.kind = kind_for(w);
@@ -112,13 +114,22 @@ std::string surface_title(const Window& w) {
 }
 
 // The sizes desktops look for: the task list, the title bar, the switcher.
-void show_icon(const Window& w) {
+void show_icon(Window& w) {
     if (!w.top || !w.top->surface)
         return;
     static constexpr int kSizes[] = {16, 32, 48};
     const HICON big = w.icon_big ? w.icon_big : w.cls ? w.cls->icon : nullptr;
-    const HICON icons[] = {big, w.icon_small};
-    display::current().set_icons(w.top->surface, gdi::desktop_icon_pictures(icons, kSizes));
+    // A dialog sets one icon as both its big and its small one: the
+    // pictures are those of the big one alone.
+    const HICON small = w.icon_small == big ? nullptr : w.icon_small;
+    TopLevel& top = *w.top;
+    if (top.icons_shown && top.shown_big == big && top.shown_small == small)
+        return;
+    top.shown_big = big;
+    top.shown_small = small;
+    top.icons_shown = true;
+    const HICON icons[] = {big, small};
+    display::current().set_icons(top.surface, gdi::desktop_icon_pictures(icons, kSizes));
 }
 
 } // namespace dw::user
@@ -192,6 +203,7 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     // An owned popup is its owner's only by GW_OWNER, never one of its children.
     if (parent_window && (style & WS_CHILD))
         find(parent)->children.push_back(hwnd); // new children go to the bottom
+    note_tree_changed();
     if (!(style & WS_CHILD)) {
         top_level_order().insert(top_level_order().begin(), hwnd);
         realise_top_level(*w);
@@ -222,6 +234,7 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
         return nullptr;
     w->client = {calc.left - w->rect.left, calc.top - w->rect.top, calc.right - w->rect.left,
                  calc.bottom - w->rect.top};
+    note_tree_changed();
     if (call_proc(*w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -313,6 +326,7 @@ HWND SetParent(HWND hwnd, HWND parent) {
     unlink(*w);
     w->parent = parent;
     p->children.insert(p->children.begin(), hwnd);
+    note_tree_changed();
     invalidate(*w, nullptr, true, true, true);
     return old;
 }
@@ -456,6 +470,7 @@ void set_style(Window& w, int index, DWORD value) {
             (ss.new_style & ~(WS_VISIBLE | WS_CHILD)) | (again->style & (WS_VISIBLE | WS_CHILD));
     else
         again->ex_style = ss.new_style;
+    note_tree_changed();
     call_proc(*again, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
 }
 } // namespace

@@ -39,6 +39,13 @@ FaceMatch resolve_face(const std::vector<std::string>& families, int weight, boo
 // The lookup key of a request, as both the memory and the file store it.
 std::string face_key(const std::vector<std::string>& families, int weight, bool italic);
 
+// A number measured from a font file that a start would otherwise measure
+// again (the width of a dialog font's letters, hinting each of them): kept
+// in the same file, under a key that names everything the number depends
+// on besides the file, and given back while the file stays as it was.
+std::optional<int> stored_measure(const std::string& key, const std::string& file);
+void keep_measure(const std::string& key, const std::string& file, int value);
+
 // Initialises fontconfig on first use (a start whose fonts are all in the
 // cache never does); false when it cannot.
 bool fontconfig_ready();
@@ -61,6 +68,12 @@ class FaceMatchCache {
     // answers stay when deps are still the stored ones, and go otherwise.
     void store(const std::string& key, const FaceMatch& match,
                const std::vector<std::string>& deps);
+    // A measure of file stored under key, while the file is unchanged.
+    std::optional<int> find_measure(const std::string& key, const std::string& file);
+    // Writes the file again with the measure added. Only a file that holds
+    // takes one: its dependencies are what fontconfig reported when it was
+    // written, and without them there is nothing to store it beside.
+    void store_measure(const std::string& key, const std::string& file, int value);
 
     // $XDG_CACHE_HOME/dyewell/fonts, or ~/.cache/dyewell/fonts; empty
     // without an absolute place.
@@ -71,13 +84,20 @@ class FaceMatchCache {
         FaceMatch match;
         std::string stamp; // of match.file when stored
     };
+    struct Measure {
+        std::string file, stamp;
+        int value = 0;
+    };
     void load();
+    // Writes m_deps, m_entries and m_measures; false when it could not.
+    bool write() const;
 
     std::string m_path, m_context;
     bool m_loaded = false;
     bool m_valid = false; // header intact and every dependency unchanged
     std::vector<std::pair<std::string, std::string>> m_deps; // path and stamp, as stored
     std::map<std::string, Entry> m_entries;
+    std::map<std::string, Measure> m_measures;
 };
 
 // What identifies a file's present content, or its absence: compared, never

@@ -22,6 +22,10 @@ struct DcTarget {
 
 // Fills target for hwnd; false for an invalid or not yet realised window.
 bool window_dc_target(HWND hwnd, bool whole_window, DcTarget& target);
+// Changes whenever a window's place, size, visibility, stacking, parent,
+// style or buffer changes, or a window is made or destroyed: a DcTarget
+// filled at one value stays right while the value stays the same.
+unsigned long long window_tree_generation();
 // Records that buffer_rect of hwnd's top-level buffer changed, so that it is
 // presented before the program next waits or reads the screen.
 void mark_dirty(HWND hwnd, const RECT& buffer_rect);

@@ -18,6 +18,8 @@ stop_servers() {
 }
 trap stop_servers EXIT
 trap 'exit 130' INT TERM
+# A command that fails ends the run (set -e) and is named.
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND" >&2' ERR
 
 fail() {
     echo "FAIL: $*" >&2

@@ -71,7 +71,7 @@ done
 # the colour under the pointer is the one taken.
 magnifier_at() {
     local id
-    for id in $(xdotool search --onlyvisible --class dyewell 2>/dev/null); do
+    for id in $(xdotool search --onlyvisible --class dyewell 2>/dev/null || true); do
         [ "$(xwininfo -id "$id" | sed -n 's/^ *-geometry *//p')" = "100x100+$1" ] && return 0
     done
     return 1
@@ -97,9 +97,11 @@ xdotool key Escape
 wait_until 60 "the Options dialog to close" shown "Dyewell Options" 0
 # The About box, from the system menu of the caption's icon.
 focus "$w"
-before=$(xdotool search --onlyvisible --class dyewell 2>/dev/null | wc -l)
+# (A search that finds nothing, or meets a window as it goes, fails: none.)
+visible_windows() { { xdotool search --onlyvisible --class dyewell 2>/dev/null || true; } | wc -l; }
+before=$(visible_windows)
 xdotool mousemove $((x + 12)) $((y + 12)) click 1
-menu_up() { (($(xdotool search --onlyvisible --class dyewell 2>/dev/null | wc -l) > before)); }
+menu_up() { (($(visible_windows) > before)); }
 wait_until 60 "the system menu" menu_up
 xdotool key a
 wait_until 60 "the About box" shown "About Dyewell" 1

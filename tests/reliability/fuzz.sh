@@ -5,7 +5,9 @@
 # Prints, per target, the executions, the wall time, the coverage reached
 # (libFuzzer's cov and ft) and what was found; a crashing input is kept in
 # the work directory. With --merge, each target's corpus in the repository
-# is replaced by the minimised union of it and what the run found.
+# is replaced by the smallest set of its inputs and the run's that keeps all
+# the coverage they reach together (libFuzzer's set-cover merge, into a
+# fresh directory).
 #
 #   tests/reliability/fuzz.sh [--runs N] [--jobs J] [--merge] [target ...]
 set -euo pipefail
@@ -38,19 +40,21 @@ for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus" "$dir/artifacts"
   cp -r "$root/fuzz/corpus/$t/." "$dir/corpus/" 2>/dev/null || true
   share=$(( (runs + jobs - 1) / jobs ))
-  start=$(date +%s.%N)
+  start=$(date +%s%N)
   pids=()
   for j in $(seq 1 "$jobs"); do
     # A leak or a slow input is a finding too; the memory limit leaves room
-    # for the address sanitizer's quarantine.
-    ASAN_OPTIONS=detect_leaks=1 "$bin" -runs="$share" -timeout=10 -rss_limit_mb=2048 \
+    # for the address sanitizer's quarantine. The jobs write to one corpus
+    # but never re-read it: re-reading what the others add again and again
+    # cost more than the fuzzing as it grew to thousands of files.
+    ASAN_OPTIONS=detect_leaks=1 "$bin" -runs="$share" -timeout=10 -rss_limit_mb=2048 -reload=0 \
       -print_final_stats=1 -artifact_prefix="$dir/artifacts/" -seed="$j" \
       "$dir/corpus" >"$dir/job-$j.log" 2>&1 &
     pids+=($!)
   done
   failed=0
   for p in "${pids[@]}"; do wait "$p" || failed=$((failed + 1)); done
-  end=$(date +%s.%N)
+  end=$(date +%s%N)
   done_runs=$(cat "$dir"/job-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s+=$1} END {print s+0}')
   cov=$(cat "$dir"/job-*.log | sed -n 's/.*DONE *cov: \([0-9]*\) ft: \([0-9]*\).*/\1/p' | sort -n | tail -1)
   ft=$(cat "$dir"/job-*.log | sed -n 's/.*DONE *cov: \([0-9]*\) ft: \([0-9]*\).*/\2/p' | sort -n | tail -1)
@@ -60,14 +64,21 @@ for t in "${targets[@]}"; do
     findings="$failed job(s) failed, $found artifact(s) in $dir/artifacts"
     status=1
   fi
-  printf '%-18s %12s %8.0f %7s %7s  %s\n' "$t" "$done_runs" "$(echo "$end - $start" | bc)" \
+  printf '%-18s %12s %8s %7s %7s  %s\n' "$t" "$done_runs" $(((end - start) / 1000000000)) \
     "${cov:-?}" "${ft:-?}" "$findings"
   if [ "$merge" = 1 ]; then
     fresh=$dir/merged
     rm -rf "$fresh" && mkdir -p "$fresh"
-    "$bin" -merge=1 -rss_limit_mb=2048 "$fresh" "$root/fuzz/corpus/$t" "$dir/corpus" >"$dir/merge.log" 2>&1
-    rm -rf "$root/fuzz/corpus/$t" && mkdir -p "$root/fuzz/corpus/$t"
-    cp "$fresh"/* "$root/fuzz/corpus/$t/"
+    "$bin" -set_cover_merge=1 -rss_limit_mb=2048 "$fresh" "$root/fuzz/corpus/$t" "$dir/corpus" \
+      >"$dir/merge.log" 2>&1
+    # A merge that kept nothing failed: the old corpus stays.
+    if [ -n "$(ls -A "$fresh")" ]; then
+      rm -rf "$root/fuzz/corpus/$t" && mkdir -p "$root/fuzz/corpus/$t"
+      cp "$fresh"/* "$root/fuzz/corpus/$t/"
+    else
+      echo "$t: the merge kept nothing (see $dir/merge.log); the corpus is unchanged" >&2
+      status=1
+    fi
   fi
 done
 exit $status

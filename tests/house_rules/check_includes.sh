@@ -6,7 +6,8 @@
 # framework, src/rules includes no application folder and no framework, and
 # src/controls never includes src/main (the main window hosts the controls;
 # a rule both use goes into src/rules). Only display/x11 includes X11
-# headers (and the end-to-end tests, which stand in for other X clients).
+# headers (and the end-to-end tests and the reliability trials' tool, which
+# stand in for other X clients).
 # Each offending include is named with its file and line.
 #   tests/house_rules/check_includes.sh [source-dir]
 set -u
@@ -111,7 +112,7 @@ listing { known[$0] = 1; next }
     target = substr(shown, 2, length(shown) - 2)
     includes++
     if (target ~ /^X11\//) {
-        if (file !~ /^src\/platform\/display\/x11\// && file !~ /^tests\/e2e\//)
+        if (file !~ /^src\/platform\/display\/x11\// && file !~ /^tests\/(e2e|reliability)\//)
             fault(file, line, shown, "only display/x11 includes X11 headers")
         next
     }

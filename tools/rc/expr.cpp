@@ -82,6 +82,23 @@ int64_t apply(const std::string& op, int64_t a, int64_t b, const Location& where
 
 Expr parse_unary(TokenCursor& in, ExprMode mode);
 
+// Parentheses and unary operators nest by recursion: a script that nests
+// them deeper than any real one is refused before the stack runs out.
+constexpr int kMaxNesting = 256;
+int g_nesting = 0;
+
+struct NestingGuard {
+    explicit NestingGuard(const Location& where) {
+        if (++g_nesting > kMaxNesting) {
+            --g_nesting;
+            fail(where, "expression nested too deeply");
+        }
+    }
+    ~NestingGuard() { --g_nesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
 Expr parse_binary(TokenCursor& in, ExprMode mode, int min_precedence) {
     Expr lhs = parse_unary(in, mode);
     for (;;) {
@@ -111,6 +128,7 @@ Expr parse_binary(TokenCursor& in, ExprMode mode, int min_precedence) {
 
 Expr parse_unary(TokenCursor& in, ExprMode mode) {
     Token t = in.next();
+    const NestingGuard nesting(t.where);
     Expr out;
     out.where = t.where;
     if (t.kind == TokenKind::Number) {

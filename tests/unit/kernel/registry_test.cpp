@@ -211,6 +211,31 @@ TEST_F(RegistryApi, ChangesOfAnotherProcessAreSeenAtTheNextOpen) {
     RegCloseKey(key);
 }
 
+// The root key has no handle that an open would read afresh: its values
+// are read from the file as it is at each call, the first one included.
+TEST_F(RegistryApi, ValuesOfTheRootKeyAreTheFilesAtEveryRead) {
+    ASSERT_EQ(::mkdir((m_dir / "config").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((m_dir / "config/dyewell").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(registry_dir().c_str(), 0700), 0);
+    auto read_root = [](DWORD& v) {
+        DWORD size = sizeof v;
+        return RegQueryValueExA(HKEY_CURRENT_USER, "count", nullptr, nullptr,
+                                reinterpret_cast<BYTE*>(&v), &size);
+    };
+    dw::test::write_file(hive_file(),
+                         "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\"count\"=dword:00000007\n");
+    DWORD v = 0;
+    EXPECT_EQ(read_root(v), ERROR_SUCCESS) << "before any key was opened";
+    EXPECT_EQ(v, 7u);
+
+    // Another program replaces the file: the next read sees its value.
+    dw::test::write_file(hive_file() + ".new",
+                         "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\"count\"=dword:00000009\n");
+    ASSERT_EQ(::rename((hive_file() + ".new").c_str(), hive_file().c_str()), 0);
+    EXPECT_EQ(read_root(v), ERROR_SUCCESS);
+    EXPECT_EQ(v, 9u);
+}
+
 TEST_F(RegistryApi, KeysLeftOpenAreSavedWhenTheProcessExits) {
     const pid_t child = dw::test::fork_child([this] {
         HKEY k = create(kSettings);

@@ -94,6 +94,9 @@ struct BadScript {
     const char* message;
 };
 
+// Far deeper than the stack of a recursive parser allows.
+const std::string kDeepExpression = "\n#if " + std::string(100000, '(') + "1\n#endif\n";
+
 // Each script breaks one rule; the message names the file and the line.
 const BadScript kBadScripts[] = {
     {"unknown_control", "1 DIALOG 0, 0, 10, 10\nBEGIN\n    BUTTONX \"a\", 1, 0, 0, 1, 1\nEND\n", 3,
@@ -124,6 +127,7 @@ const BadScript kBadScripts[] = {
     {"font_size", "1 DIALOG 0, 0, 10, 10\nFONT 70000, \"Face\"\nBEGIN\nEND\n", 2,
      "the point size 70000 is outside 0 to 65535"},
     {"self_include", "// again\n#include \"bad_script.rc\"\n", 2, "#include nested too deeply"},
+    {"deep_expression", kDeepExpression.c_str(), 2, "expression nested too deeply"},
 };
 
 TEST_F(RcProgram, StopsAtTheLineOfAScriptError) {

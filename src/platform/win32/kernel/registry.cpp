@@ -79,10 +79,16 @@ REGSAM map_access(REGSAM access) {
     return access;
 }
 
-// The key a handle stands for; a predefined key has every right.
+// The key a handle stands for; a predefined key has every right. A
+// predefined key is never opened, so each use of one reads its hive afresh
+// (as opening a key does): its values are the file's, not those of the
+// last open, or none at all before the first.
 std::optional<OpenKey> resolve(Registry& r, HKEY key) {
-    if (const char* root = root_name(key))
-        return OpenKey{&r.hive(root), "", kAllKeyRights};
+    if (const char* root = root_name(key)) {
+        HiveFile& hive = r.hive(root);
+        hive.refresh();
+        return OpenKey{&hive, "", kAllKeyRights};
+    }
     if (OpenKey* k = r.keys.find(value_of(key)))
         return *k;
     return std::nullopt;

@@ -11,38 +11,9 @@
 #   bench/slider_cpu.sh [build directory]      default: build/release
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/release}
-program="$build/src/dyewell"
-[ -x "$program" ] || { echo "slider_cpu: build $program first (cmake --build --preset release)" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/dyewell-slider-cpu.XXXXXX)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 200); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-xsetroot -solid '#3a6ea5'
-
-mkdir -p "$work/home/.config" "$work/run"
-chmod 700 "$work/run"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" "$program" &
-app=$!
-for _ in $(seq 200); do
-    id=$(xdotool search --name '^Dyewell$' 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.05
-done
-[ -n "${id:-}" ] || { echo "slider_cpu: the window did not appear" >&2; exit 1; }
-xdotool windowfocus --sync "$id"
+. bench/program_on_xvfb.sh
+start_program_on_xvfb slider_cpu "${1:-}"
 sleep 0.3
-
-cpu_ns() { cat /proc/"$app"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
 
 keys=500
 measure() {

@@ -43,11 +43,13 @@ constexpr UINT kEcho = WM_USER + 1;
 constexpr UINT kNested = WM_USER + 2;
 constexpr size_t kMaxClients = 24; // more than the server keeps open
 
+void serve();
+
 LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == kEcho)
         return static_cast<LRESULT>(wp + static_cast<WPARAM>(lp));
     if (msg == kNested) {
-        service();
+        serve();
         return static_cast<LRESULT>(wp + static_cast<WPARAM>(lp));
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
@@ -112,6 +114,13 @@ struct World {
 World& world() {
     static World w;
     return w;
+}
+
+// One pass of the message loop's service: a loop that does not wait looks at
+// the sockets once per interval, so each pass comes an interval later.
+void serve() {
+    world().advance(static_cast<int64_t>(kServiceIntervalMs));
+    service();
 }
 
 // What a request is owed: its status, and its result when that is known.
@@ -303,14 +312,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             w.advance(in.byte() * 25);
             break;
         default:
-            service();
+            serve();
             for (Client& each : clients)
                 drain(each);
             break;
         }
     }
     for (int i = 0; i < 4; ++i) {
-        service();
+        serve();
         for (Client& each : clients)
             drain(each);
     }
@@ -326,7 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // passed enough for every old connection to count as idle.
     w.advance(static_cast<int64_t>(kConnectionIdleMs) + 1);
     for (int i = 0; i < 4; ++i)
-        service();
+        serve();
     Client fresh{connect_client(w), {}, false};
     check(fresh.fd >= 0);
     Request probe;
@@ -340,11 +349,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(::send(fresh.fd, p.data(), p.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(p.size()));
     fresh.expected[probe.seq] = {ERROR_SUCCESS, 42, false};
     for (int i = 0; i < 8 && !fresh.expected.empty(); ++i) {
-        service();
+        serve();
         drain(fresh);
     }
     check(fresh.expected.empty() && !fresh.hung_up);
     ::close(fresh.fd);
-    service();
+    serve();
     return 0;
 }

@@ -148,3 +148,21 @@ TEST(RegistryHive, TextThatAnsiCannotHoldMarksTheFile) {
     EXPECT_TRUE(foreign.damaged) << "the original must be kept before it is rewritten";
     EXPECT_EQ(foreign.hive.find_key("A")->values.at("v"), sz("?"));
 }
+
+TEST(RegistryHive, AKeyBringsEveryMissingAncestorInAnyOrderOfCreation) {
+    // A deep key first, then keys that share only part of its path: each
+    // brings exactly the ancestors it lacks, whatever came before.
+    Hive h;
+    h.make_key("A\\B\\C");
+    h.make_key("A\\B\\D\\E\\F");
+    h.make_key("A\\X");
+    h.make_key("A\\B\\D\\G");
+    h.make_key("\\Lead");
+    std::vector<std::string> paths;
+    for (const auto& [path, key] : h.keys)
+        paths.push_back(path);
+    const std::vector<std::string> expected{"",           "\\Lead",  "A",          "A\\B",
+                                            "A\\B\\C",    "A\\B\\D", "A\\B\\D\\E", "A\\B\\D\\E\\F",
+                                            "A\\B\\D\\G", "A\\X"};
+    EXPECT_EQ(paths, expected);
+}

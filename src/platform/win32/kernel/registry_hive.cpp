@@ -224,10 +224,20 @@ bool PathLess::operator()(const std::string& a, const std::string& b) const {
     return a.size() < b.size();
 }
 
+// Keys are only ever added, each with all its ancestors, so the ancestors of
+// a key that is there are there too: a new key makes only the missing ones,
+// from its parent up to the first that exists. (Making every ancestor of
+// every key cost the cube of the nesting depth: a damaged hive of a few
+// hundred nested keys took seconds to read.)
 Key& Hive::make_key(const std::string& path) {
-    for (size_t pos = path.find('\\'); pos != std::string::npos; pos = path.find('\\', pos + 1))
-        keys.try_emplace(path.substr(0, pos));
-    return keys[path];
+    const auto [it, made] = keys.try_emplace(path);
+    for (size_t end = path.size(); made && end > 0;) {
+        const size_t pos = path.rfind('\\', end - 1);
+        if (pos == std::string::npos || !keys.try_emplace(path.substr(0, pos)).second)
+            break;
+        end = pos;
+    }
+    return it->second;
 }
 
 const Key* Hive::find_key(const std::string& path) const {

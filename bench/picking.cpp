@@ -143,21 +143,13 @@ void PickStep(benchmark::State& state) {
 }
 BENCHMARK(PickStep)->ArgName("change")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-void MagnifierMove(benchmark::State& state) {
-    Desk* d = desk();
-    if (!d) {
-        state.SkipWithError("Xvfb cannot start");
-        return;
-    }
-    CPickerDlg& dlg = *d->dlg;
-    SetCursorPos(kPatches.left + 100, kPatches.top + 50);
-    set_box(dlg, IDC_MAGNIFY, true);
-    set_box(dlg, IDC_PICK, true);
-    HWND magnifier = dlg.m_magnifier.GetSafeHwnd();
+// The measured step of the magnifier benchmarks: the pointer one pixel to
+// the right of (x, y) and back, as the pointer reports it in client
+// coordinates, each move's frame presented.
+void move_back_and_forth(benchmark::State& state, HWND magnifier, int x, int y) {
     int dx = 1;
     for (auto _ : state) {
-        // A move by one pixel, as the pointer reports it in client coordinates.
-        POINT p{kPatches.left + 100 + dx, kPatches.top + 50};
+        POINT p{x + dx, y};
         state.PauseTiming();
         // What the last frame left on the queue goes, as the message loop
         // would take it: left there, it makes every later wait for the
@@ -170,6 +162,20 @@ void MagnifierMove(benchmark::State& state) {
         dw::user::flush_presents();
         dx = -dx;
     }
+}
+
+void MagnifierMove(benchmark::State& state) {
+    Desk* d = desk();
+    if (!d) {
+        state.SkipWithError("Xvfb cannot start");
+        return;
+    }
+    CPickerDlg& dlg = *d->dlg;
+    SetCursorPos(kPatches.left + 100, kPatches.top + 50);
+    set_box(dlg, IDC_MAGNIFY, true);
+    set_box(dlg, IDC_PICK, true);
+    HWND magnifier = dlg.m_magnifier.GetSafeHwnd();
+    move_back_and_forth(state, magnifier, kPatches.left + 100, kPatches.top + 50);
     set_box(dlg, IDC_PICK, false);
     set_box(dlg, IDC_MAGNIFY, false);
 }
@@ -198,21 +204,7 @@ void MagnifierSize(benchmark::State& state) {
     HWND magnifier = dlg.m_magnifier.GetSafeHwnd();
     RECT r{};
     ::GetWindowRect(magnifier, &r);
-    int dx = 1;
-    for (auto _ : state) {
-        POINT p{x + dx, y};
-        state.PauseTiming();
-        // What the last frame left on the queue goes, as the message loop
-        // would take it: left there, it makes every later wait for the
-        // server's answer scan a longer queue.
-        pump();
-        SetCursorPos(p.x, p.y);
-        ScreenToClient(magnifier, &p);
-        state.ResumeTiming();
-        SendMessageA(magnifier, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-        dw::user::flush_presents();
-        dx = -dx;
-    }
+    move_back_and_forth(state, magnifier, x, y);
     if (r.right - r.left != size)
         state.SkipWithError("the magnifier has not got the size asked for");
     state.counters["pixels"] = static_cast<double>(size) * size;
